@@ -1,0 +1,12 @@
+#pragma once
+
+namespace platform {
+class SceneManager;
+}
+
+namespace app {
+
+/// Registers every scene of the game by name and build index.
+void registerGameScenes(platform::SceneManager& scenes);
+
+} // namespace app

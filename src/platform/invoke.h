@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+namespace detail {
+struct Anchor;
+}
+
+/// Delayed and repeating calls by name, in game time. Scheduling adds (a name scheduled twice runs
+/// twice); cancelling a name removes every pending call of that name on that owner.
+class InvokeScheduler {
+public:
+	struct Entry;
+	/// The owner's list of its pending calls; kept by the owner, cleared when the owner dies.
+	using OwnerList = std::vector<Entry*>;
+
+	InvokeScheduler();
+	~InvokeScheduler();
+	InvokeScheduler(const InvokeScheduler&) = delete;
+	InvokeScheduler& operator=(const InvokeScheduler&) = delete;
+
+	/// Calls `fn` after `delay` game seconds, then every `period` seconds when period > 0.
+	void schedule(OwnerList& owner, std::shared_ptr<detail::Anchor> anchor, std::string name, double now, float delay,
+				  float period, std::function<void()> fn);
+	static void cancel(OwnerList& owner, std::string_view name);
+	static void cancelAll(OwnerList& owner);
+	static bool isPending(const OwnerList& owner, std::string_view name);
+
+	/// Runs every call due at `now` in due order, including calls that become due while it runs.
+	void runDue(double now);
+	std::size_t pendingCount() const { return m_heap.size(); }
+
+private:
+	std::vector<std::unique_ptr<Entry>> m_heap;
+	std::uint64_t m_sequence = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,68 @@
+#include "platform/loop.h"
+
+#include "platform/log.h"
+#include "platform/time.h"
+#include "platform/world.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace platform {
+namespace {
+std::atomic<bool> g_quit{false};
+
+extern "C" void onQuitSignal(int) {
+	g_quit.store(true);
+}
+} // namespace
+
+void requestQuit() {
+	g_quit.store(true);
+}
+bool quitRequested() {
+	return g_quit.load();
+}
+
+void installQuitSignals() {
+	std::signal(SIGINT, onQuitSignal);
+	std::signal(SIGTERM, onQuitSignal);
+}
+
+int runLoop(World& world, FrameDriver& driver, const LoopSettings& settings) {
+	while (!quitRequested()) {
+		if (!driver.beginFrame(world)) {
+			break;
+		}
+		world.frame(driver.nextFrameSeconds());
+		driver.endFrame(world);
+		if (settings.stopAfterGameSeconds && world.time().time() >= *settings.stopAfterGameSeconds) {
+			break;
+		}
+	}
+	world.applicationQuit();
+	return 0;
+}
+
+bool HeadlessDriver::beginFrame(World&) {
+	return true;
+}
+
+float HeadlessDriver::nextFrameSeconds() {
+	if (m_realtime) {
+		// Fixed deadlines on a monotonic clock: a slow frame is caught up, not lost.
+		static const SystemClock clock;
+		const double now = clock.now();
+		if (!m_nextDeadline) {
+			m_nextDeadline = now;
+		}
+		*m_nextDeadline += kFrameStep;
+		if (*m_nextDeadline > now) {
+			std::this_thread::sleep_for(std::chrono::duration<double>(*m_nextDeadline - now));
+		}
+	}
+	return kFrameStep;
+}
+
+} // namespace platform

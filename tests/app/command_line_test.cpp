@@ -1,0 +1,59 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+TEST(CommandLineTest, ReadsEveryOption) {
+	const auto r = app::parseCommandLine(
+		{"--headless", "--seconds", "2.5", "--realtime", "--data-dir", "/tmp/d", "--content-dir", "c", "--seed", "42"});
+	ASSERT_TRUE(r.options);
+	EXPECT_TRUE(r.options->headless);
+	EXPECT_TRUE(r.options->realtime);
+	EXPECT_DOUBLE_EQ(*r.options->seconds, 2.5);
+	EXPECT_EQ(r.options->dataDir, "/tmp/d");
+	EXPECT_EQ(r.options->contentDir, "c");
+	EXPECT_EQ(*r.options->seed, 42u);
+}
+
+struct BadCase {
+	std::vector<std::string> args;
+	const char* mentions;
+};
+
+class CommandLineErrors : public testing::TestWithParam<BadCase> {};
+
+TEST_P(CommandLineErrors, NameWhatIsWrong) {
+	const auto r = app::parseCommandLine(GetParam().args);
+	EXPECT_FALSE(r.options);
+	EXPECT_NE(r.error.find(GetParam().mentions), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineErrors,
+						 testing::Values(BadCase{{"--bogus"}, "--bogus"}, BadCase{{"--seconds"}, "--seconds"},
+										 BadCase{{"--seconds", "abc"}, "--seconds"},
+										 BadCase{{"--seconds", "-3"}, "--seconds"},
+										 BadCase{{"--seconds", "5x"}, "--seconds"}, BadCase{{"--seed", "-1"}, "--seed"},
+										 BadCase{{"--seed", "1.5"}, "--seed"}, BadCase{{"--data-dir"}, "--data-dir"},
+										 BadCase{{"--content-dir", ""}, "--content-dir"}));
+
+int runGame(const std::string& args) {
+	const std::string command = std::string(ZG_GAME_EXE) + " " + args + " >/dev/null 2>&1";
+	const int status = std::system(command.c_str());
+	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GameExecutableTest, ExitsTwoOnABadCommandLineAndZeroAfterAHeadlessRun) {
+	EXPECT_EQ(runGame("--no-such-flag"), 2);
+	EXPECT_EQ(runGame("--seconds nope"), 2);
+	const std::string dir = (std::filesystem::temp_directory_path() / "zg-exe-test").string();
+	EXPECT_EQ(runGame("--headless --seconds 1 --data-dir " + dir), 0);
+	EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir) / "zombie-grumblers.log"));
+	std::filesystem::remove_all(dir);
+}
+
+} // namespace
