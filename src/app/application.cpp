@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/game_scenes.h"
+#include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/loop.h"
@@ -32,7 +33,12 @@ int runGame(const CommandLine& options) {
 	configureEngine(options);
 	platform::installQuitSignals();
 
+	// Headless runs still play through the recording device so that game code behaves the same.
+	const auto audio =
+		platform::openAudioDevice(options.headless ? platform::AudioBackend::Headless : platform::AudioBackend::Sdl);
 	platform::World world;
+	world.addPhaseHook(platform::FramePhase::Render,
+					   [&world, &audio] { audio->update(world.time().unscaledDeltaTime()); });
 	world.addQuitHook([] { platform::prefs().save(); });
 	registerGameScenes(world.scenes());
 	world.scenes().loadScene(0);

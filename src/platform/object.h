@@ -20,6 +20,9 @@
 //   -> updates -> routines waiting on time or frames -> due delayed calls and delayed destroys
 //   -> late updates -> render -> deferred destruction.
 //
+// Settings that awake or onEnable read must be in place before the object is active: fill an inactive
+// object and activate it, or add components inside a scene builder or instantiate, where awakes wait.
+//
 // Only started components get fixedUpdate, update and lateUpdate. Deactivating an object stops the
 // routines of its components; disabling a component alone does not. Delayed calls survive both and die
 // with their component. Anything kept past one call is a Ref<T>.

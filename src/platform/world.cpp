@@ -27,6 +27,7 @@ World::~World() {
 	}
 	destroyNow();
 	m_templates.clear();
+	m_systems.clear();
 	m_scenes.reset();
 	if (g_current == this) {
 		g_current = m_previous;
@@ -62,6 +63,7 @@ GameObject& World::createObject(std::string name, Transform* parent) {
 		m_templates.push_back(std::move(object));
 	} else {
 		ref.m_scene = m_buildScene != nullptr ? m_buildScene : m_scenes->activeScene();
+		m_byId[ref.instanceId()] = &ref;
 		m_objects.push_back(std::move(object));
 	}
 	if (parent != nullptr) {
@@ -379,7 +381,13 @@ void World::eraseDestroyed() {
 			std::erase_if(object->m_components, [](const std::unique_ptr<Component>& c) { return !c->alive(); });
 		}
 	}
-	std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& o) { return !o->alive(); });
+	std::erase_if(m_objects, [this](const std::unique_ptr<GameObject>& o) {
+		if (o->alive()) {
+			return false;
+		}
+		m_byId.erase(o->instanceId());
+		return true;
+	});
 }
 
 void World::destroySceneObjects(Scene& scene) {
@@ -389,6 +397,11 @@ void World::destroySceneObjects(Scene& scene) {
 		}
 	}
 	eraseDestroyed();
+}
+
+GameObject* World::objectById(ObjectId id) const {
+	const auto it = m_byId.find(id);
+	return it == m_byId.end() || !it->second->alive() ? nullptr : it->second;
 }
 
 GameObject* World::find(std::string_view name) const {

@@ -11,12 +11,20 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
 
 /// Where an engine system (physics, input, render) plugs into the frame.
 enum class FramePhase { PhysicsStep, Input, Render };
+
+/// An engine service that lives as long as its world (physics, navigation, UI roots).
+class WorldSystem {
+public:
+	virtual ~WorldSystem() = default;
+};
 
 /// Everything that lives in one run of the game: objects, scenes, clocks and schedulers.
 /// Only one World is current at a time (the most recently created one still alive).
@@ -70,6 +78,11 @@ public:
 	/// A system's callback for one phase of the frame; systems live as long as the world.
 	void addPhaseHook(FramePhase phase, std::function<void()> hook);
 
+	/// The world's system of type T, created on first use as T(World&). Lives until the world ends.
+	template <class T> T& system();
+	/// The live object with this id, or nullptr.
+	GameObject* objectById(ObjectId id) const;
+
 	Time& time() { return m_time; }
 	const Time& time() const { return m_time; }
 	SceneManager& scenes() { return *m_scenes; }
@@ -107,6 +120,7 @@ private:
 	void collectHierarchy(GameObject& object, std::vector<GameObject*>& out);
 	GameObject& cloneHierarchy(const GameObject& original, Transform* parent);
 
+	std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> m_systems;
 	Time m_time;
 	std::int64_t m_physicsSteps = 0;
 	RoutineScheduler m_routines;
@@ -115,6 +129,7 @@ private:
 	std::unique_ptr<SceneManager> m_scenes;
 	std::vector<std::unique_ptr<GameObject>> m_objects; // creation order
 	std::vector<std::unique_ptr<GameObject>> m_templates;
+	std::unordered_map<ObjectId, GameObject*> m_byId;
 	std::vector<Component*> m_components; // creation order, live and attached
 	std::vector<Component*> m_pendingStarts;
 	std::vector<Component*> m_pendingAwakes; // while a scene is built
@@ -146,6 +161,18 @@ inline void destroy(GameObject& object, float delay) {
 }
 inline void destroy(Component& component) {
 	World::current().destroy(component);
+}
+
+template <class T> T& World::system() {
+	for (auto& [type, sys] : m_systems) {
+		if (type == std::type_index(typeid(T))) {
+			return static_cast<T&>(*sys);
+		}
+	}
+	auto created = std::make_unique<T>(*this);
+	T& ref = *created;
+	m_systems.emplace_back(std::type_index(typeid(T)), std::move(created));
+	return ref;
 }
 
 template <class T> std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
