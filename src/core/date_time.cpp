@@ -237,7 +237,7 @@ std::optional<DateTime> DateTime::ParseTicks(std::string_view text) {
 
 std::string DateTime::ToString() const {
 	const Civil civil = civilOf(ticks);
-	char text[32];
+	char text[64];
 	std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", civil.year, civil.month, civil.day, Hour(),
 				  Minute(), Second());
 	return text;

@@ -73,8 +73,8 @@ void setDataFolder(const fs::path& folder) {
 const fs::path& contentFolder() {
 	auto& folder = contentFolderStore();
 	if (folder.empty()) {
-#ifdef ZG_SOURCE_DIR
-		folder = fs::path(ZG_SOURCE_DIR) / "content";
+#ifdef ZG_DEFAULT_CONTENT_DIR
+		folder = fs::path(ZG_DEFAULT_CONTENT_DIR);
 #else
 		folder = fs::current_path() / "content";
 #endif
