@@ -1,11 +1,15 @@
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/save_command.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+	if (argc >= 2 && std::string(argv[1]) == "save") {
+		return runSaveCommand(argc - 1, argv + 1);
+	}
 	std::vector<std::string> args(argv + 1, argv + argc);
 	const auto parsed = app::parseCommandLine(args);
 	if (!parsed.options) {

@@ -57,3 +57,12 @@ TEST(GameExecutableTest, ExitsTwoOnABadCommandLineAndZeroAfterAHeadlessRun) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GameExecutableTest, TheSaveCommandReportsBadInputWithExitOne) {
+	EXPECT_EQ(runGame("save show /no/such/PlayerData.dat"), 1);
+	EXPECT_EQ(runGame("save make"), 1);
+}
+
+} // namespace
