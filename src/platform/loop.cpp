@@ -12,14 +12,22 @@
 namespace platform {
 namespace {
 std::atomic<bool> g_quit{false};
+std::atomic<int> g_exitCode{0};
 
 extern "C" void onQuitSignal(int) {
 	g_quit.store(true);
 }
 } // namespace
 
-void requestQuit() {
+void requestQuit(int exitCode) {
+	if (exitCode != 0) {
+		g_exitCode.store(exitCode);
+	}
 	g_quit.store(true);
+}
+
+int requestedExitCode() {
+	return g_exitCode.load();
 }
 bool quitRequested() {
 	return g_quit.load();
@@ -42,7 +50,7 @@ int runLoop(World& world, FrameDriver& driver, const LoopSettings& settings) {
 		}
 	}
 	world.applicationQuit();
-	return 0;
+	return requestedExitCode();
 }
 
 bool HeadlessDriver::beginFrame(World&) {

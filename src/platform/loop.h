@@ -23,8 +23,11 @@ struct LoopSettings {
 	std::optional<double> stopAfterGameSeconds;
 };
 
-/// Asks the running loop to quit at the end of the current frame; safe from signal handlers.
-void requestQuit();
+/// Asks the running loop to quit at the end of the current frame with this exit code; safe from
+/// signal handlers. A non-zero code is kept over a later zero.
+void requestQuit(int exitCode = 0);
+/// The exit code asked for so far.
+int requestedExitCode();
 bool quitRequested();
 /// SIGINT and SIGTERM ask the loop to quit.
 void installQuitSignals();
