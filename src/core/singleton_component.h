@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/object_liveness.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/world.h"
@@ -25,11 +24,11 @@ protected:
 };
 
 template <class T> T* SingletonComponent<T>::Instance() {
-	if (T* registered = instance.get(); registered != nullptr && !isBeingDestroyed(*registered)) {
+	if (T* registered = instance.get(); registered != nullptr && !registered->isBeingDestroyed()) {
 		return registered;
 	}
 	platform::World& world = platform::World::current();
-	if (T* found = findLiveObjectOfType<T>(world)) {
+	if (T* found = world.findObjectOfType<T>()) {
 		instance = found;
 		return found;
 	}

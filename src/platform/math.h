@@ -37,6 +37,9 @@ inline float yawDegrees(const Quat& q) {
 	return std::atan2(f.x, f.z) * kRadToDeg;
 }
 
+/// Euler angles in degrees (x pitch, y yaw, z roll, each in [0, 360)) of a rotation; inverse of fromEulerDegrees.
+Vec3 eulerDegreesOf(const Quat& q);
+
 inline const Quat kIdentityRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
 } // namespace platform

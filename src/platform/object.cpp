@@ -40,8 +40,15 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::eulerAngles() const {
+	return eulerDegreesOf(rotation());
+}
+
+Vec3 Transform::localEulerAngles() const {
+	return eulerDegreesOf(m_localRotation);
+}
+
+Vec3 eulerDegreesOf(const Quat& q) {
 	// Inverse of fromEulerDegrees (y * x * z order).
-	const Quat q = rotation();
 	const glm::mat3 m = glm::mat3_cast(q);
 	const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
 	const float x = std::asin(sx);
@@ -224,6 +231,18 @@ Scene* GameObject::scene() const {
 }
 
 // Component
+
+bool Component::isBeingDestroyed() const {
+	if (!alive() || m_destroyRequested) {
+		return true;
+	}
+	for (const Transform* t = &m_gameObject->transform(); t != nullptr; t = t->parent()) {
+		if (t->gameObject().destroyRequested()) {
+			return true;
+		}
+	}
+	return false;
+}
 
 void attachComponentTo(World& world, GameObject& object, std::unique_ptr<Component> component) {
 	world.attachComponent(object, std::move(component));

@@ -128,6 +128,8 @@ public:
 	Vec3 lossyScale() const;
 	/// Euler angles in degrees of the world rotation (x pitch, y yaw, z roll).
 	Vec3 eulerAngles() const;
+	/// Euler angles in degrees of the local rotation.
+	Vec3 localEulerAngles() const;
 	void setEulerAngles(Vec3 degrees) { setRotation(fromEulerDegrees(degrees)); }
 
 	Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
@@ -245,6 +247,8 @@ public:
 	void setEnabled(bool enabled);
 	bool isActiveAndEnabled() const { return m_enabled && m_gameObject->activeInHierarchy(); }
 	bool started() const { return m_started; }
+	/// Whether destruction was asked for this component, its object or a parent (it lives until the frame ends).
+	bool isBeingDestroyed() const;
 
 	template <class T> T* getComponent() const { return m_gameObject->getComponent<T>(); }
 

@@ -178,7 +178,7 @@ template <class T> T& World::system() {
 template <class T> std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
 	std::vector<T*> found;
 	for (Component* c : m_components) {
-		if (c->m_destroyRequested || !c->alive()) {
+		if (c->isBeingDestroyed()) {
 			continue;
 		}
 		if (!includeInactive && !c->gameObject().activeInHierarchy()) {
@@ -193,7 +193,7 @@ template <class T> std::vector<T*> World::findObjectsOfType(bool includeInactive
 
 template <class T> T* World::findObjectOfType(bool includeInactive) const {
 	for (Component* c : m_components) {
-		if (c->m_destroyRequested || !c->alive()) {
+		if (c->isBeingDestroyed()) {
 			continue;
 		}
 		if (!includeInactive && !c->gameObject().activeInHierarchy()) {

@@ -145,6 +145,16 @@ TEST_F(ObjectTest, FindByTypeCoversLoadedScenesInCreationOrderAndSkipsInactive) 
 	EXPECT_EQ(world().findObjectsOfType<LifecycleProbe>(true).size(), 3u);
 }
 
+TEST_F(ObjectTest, FindByTypeSkipsComponentsWhoseObjectOrParentIsBeingDestroyed) {
+	GameObject& parent = world().createObject("parent");
+	world().createObject("child", &parent.transform()).addComponent<LifecycleProbe>(journal, "c");
+	auto& own = world().createObject("own").addComponent<LifecycleProbe>(journal, "o");
+	world().destroy(parent);
+	world().destroy(own);
+	EXPECT_TRUE(world().findObjectsOfType<LifecycleProbe>().empty());
+	EXPECT_TRUE(own.isBeingDestroyed());
+}
+
 TEST_F(ObjectTest, InstantiateCopiesAHierarchyFromATemplateWhichStaysDormant) {
 	GameObject& tmpl = world().createTemplate("Zombie");
 	tmpl.setTag("Dazuzi");

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// Measures text in a font at a whole pixel size; the interface lays text out with it.
+class TextMeasurer {
+public:
+	virtual ~TextMeasurer() = default;
+	/// Advance width of one line of UTF-8 `text`, in pixels at `size`.
+	virtual float width(const std::string& fontPath, int size, std::string_view text) = 0;
+	/// Distance between two baselines, in pixels at `size`.
+	virtual float lineHeight(const std::string& fontPath, int size) = 0;
+};
+
+/// The shared measurer: TrueType fonts through SDL2_ttf, opened on demand and kept. A font file
+/// that cannot be opened falls back to the default font, with one error line per file.
+TextMeasurer& textMeasurer();
+
+/// The font of the interface when a label names none.
+const std::string& defaultFontPath();
+/// The font for a language name of the language tables (content/ui/fonts.json), or the default font.
+std::string fontForLanguage(std::string_view language);
+
+} // namespace platform

@@ -1,0 +1,196 @@
+#include "platform/animation.h"
+#include "platform/ui.h"
+#include "support/headless_world.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class AnimationTest : public testing_support::HeadlessWorldTest {
+protected:
+	/// The menu's machine in short: any-state triggers into MainMenu (clip "Menu", 1 s) and Game, and
+	/// MainMenu -> Flicker on "isFlicker" once the clip has ended.
+	Animator& menuAnimator() {
+		AnimatorController c;
+		c.addParameter("MainMenu", AnimatorParameterType::Trigger)
+			.addParameter("isFlicker", AnimatorParameterType::Trigger)
+			.addParameter("Game", AnimatorParameterType::Trigger)
+			.addParameter("IsOpened", AnimatorParameterType::Bool)
+			.addClip(AnimationClip{"Menu", 1.0f, false, {}})
+			.addState("Idle")
+			.addState("MainMenu", "Menu")
+			.addState("Flicker")
+			.addState("Game")
+			.addTriggerTransition("MainMenu", "MainMenu")
+			.addTriggerTransition("Game", "Game");
+		c.addTransition(AnimatorTransition{"MainMenu", "Flicker", {{"isFlicker", ConditionMode::If, 0}}, 1.0f});
+		Animator& a = world().createObject("Menu").addComponent<Animator>();
+		a.setController(std::move(c));
+		return a;
+	}
+};
+
+TEST_F(AnimationTest, ATriggerStaysSetUntilATransitionUsesIt) {
+	Animator& a = menuAnimator();
+	a.setTrigger("isFlicker"); // no transition from Idle uses it
+	step(30);
+	EXPECT_EQ(a.currentState().name, "Idle");
+	EXPECT_TRUE(a.isTriggerSet("isFlicker"));
+
+	a.setTrigger("MainMenu");
+	step();
+	EXPECT_EQ(a.currentState().name, "MainMenu");
+	EXPECT_FALSE(a.isTriggerSet("MainMenu"));
+	EXPECT_TRUE(a.isTriggerSet("isFlicker")); // waits for the clip
+
+	step(30);
+	EXPECT_EQ(a.currentState().name, "MainMenu");
+	EXPECT_NEAR(a.currentState().normalizedTime, 0.5f, 0.02f);
+	step(31);
+	EXPECT_EQ(a.currentState().name, "Flicker");
+	EXPECT_FALSE(a.isTriggerSet("isFlicker"));
+}
+
+TEST_F(AnimationTest, TwoTriggersSetTogetherPlayTheMenuClipBeforeTheFlicker) {
+	Animator& a = menuAnimator();
+	std::vector<std::string> entered;
+	a.onStateEntered().addListener([&](const std::string& s) { entered.push_back(s); });
+	a.setTrigger("MainMenu");
+	a.setTrigger("isFlicker");
+	advance(2.0);
+	EXPECT_EQ(entered, (std::vector<std::string>{"MainMenu", "Flicker"}));
+}
+
+TEST_F(AnimationTest, AResetTriggerIsForgottenAndUnknownParametersOnlyWarn) {
+	Animator& a = menuAnimator();
+	a.setTrigger("Game");
+	a.resetTrigger("Game");
+	step();
+	EXPECT_EQ(a.currentState().name, "Idle");
+	a.setTrigger("NoSuchThing");
+	EXPECT_TRUE(log().contains("NoSuchThing"));
+	a.setBool("IsOpened", true);
+	EXPECT_TRUE(a.getBool("IsOpened"));
+	EXPECT_EQ(a.clipLength("Menu"), 1.0f);
+	EXPECT_FALSE(a.clipLength("Missing").has_value());
+}
+
+TEST_F(AnimationTest, AnyStateTriggersDoNotRestartTheCurrentStateUnlessAllowed) {
+	Animator& a = menuAnimator();
+	a.setTrigger("MainMenu");
+	step(30);
+	a.setTrigger("MainMenu");
+	step();
+	EXPECT_GT(a.currentState().normalizedTime, 0.4f); // not restarted; the trigger waits
+	EXPECT_TRUE(a.isTriggerSet("MainMenu"));
+}
+
+TEST_F(AnimationTest, AStatesClipDrivesItsTracksAndTheAnimatorStandsStillAtTimeScaleZero) {
+	Animator& a = menuAnimator();
+	GameObject& panel = world().createObject("Panel", &a.transform());
+	rectOf(panel);
+	auto& group = panel.addComponent<CanvasGroup>();
+	AnimatorController c = a.controller();
+	c.clips[0].tracks.push_back(ClipTrack{"Panel", ClipProperty::Alpha, {{0.0f, 0.0f}, {1.0f, 1.0f}}});
+	a.setController(std::move(c));
+	a.setTrigger("MainMenu");
+	step();
+	advance(0.5);
+	EXPECT_NEAR(group.alpha(), 0.5f, 0.03f);
+	world().time().setTimeScale(0.0f);
+	advance(0.5);
+	EXPECT_NEAR(group.alpha(), 0.5f, 0.03f);
+	a.setUpdateMode(AnimatorUpdateMode::UnscaledTime);
+	advance(0.25);
+	EXPECT_NEAR(group.alpha(), 0.75f, 0.03f);
+}
+
+TEST_F(AnimationTest, TweensOnTheGameClockWaitAtTimeScaleZeroWhileRealTimeOnesRun) {
+	GameObject& object = world().createObject("Popup");
+	RectTransform& rect = rectOf(object);
+	auto& group = object.addComponent<CanvasGroup>();
+	world().time().setTimeScale(0.0f);
+	bool realDone = false;
+	tweenAnchoredPosition(rect, Vec2(300, 0), 0.3f);
+	tweenAlpha(group, 0.0f, 0.3f, TweenOptions{TweenClock::Real, [&] { realDone = true; }});
+	advance(1.0);
+	EXPECT_FLOAT_EQ(rect.anchoredPosition().x, 0.0f);
+	EXPECT_FLOAT_EQ(group.alpha(), 0.0f);
+	EXPECT_TRUE(realDone);
+	world().time().setTimeScale(1.0f);
+	advance(0.35);
+	EXPECT_FLOAT_EQ(rect.anchoredPosition().x, 300.0f);
+}
+
+TEST_F(AnimationTest, TweensFollowTheEaseOutCurveAndANewOneReplacesTheOldOnTheSameProperty) {
+	GameObject& object = world().createObject("Icon");
+	Transform& t = object.transform();
+	const TweenHandle first = tweenScale(t, Vec3(0.0f), 1.0f);
+	step(); // the runner starts this frame
+	advance(0.5);
+	EXPECT_NEAR(t.localScale().x, 1.0f - easeOut(0.5f), 0.03f);
+	const TweenHandle second = tweenScale(t, Vec3(2.0f), 0.2f);
+	EXPECT_FALSE(isTweening(first));
+	EXPECT_TRUE(isTweening(second));
+	advance(0.5);
+	EXPECT_FLOAT_EQ(t.localScale().x, 2.0f);
+	EXPECT_FALSE(isTweening(second));
+	EXPECT_FLOAT_EQ(easeOut(0.0f), 0.0f);
+	EXPECT_FLOAT_EQ(easeOut(1.0f), 1.0f);
+	EXPECT_GT(easeOut(0.5f), 0.5f);
+}
+
+TEST_F(AnimationTest, AKilledTweenStopsWhereItIsUnlessAskedToComplete) {
+	GameObject& object = world().createObject("Icon");
+	int completed = 0;
+	const TweenHandle h =
+		tweenLocalPosition(object.transform(), Vec3(10, 0, 0), 1.0f, {TweenClock::Game, [&] { ++completed; }});
+	step(10);
+	killTween(h);
+	const float x = object.transform().localPosition().x;
+	step(60);
+	EXPECT_FLOAT_EQ(object.transform().localPosition().x, x);
+	EXPECT_EQ(completed, 0);
+	const TweenHandle h2 =
+		tweenLocalPosition(object.transform(), Vec3(10, 0, 0), 1.0f, {TweenClock::Game, [&] { ++completed; }});
+	killTween(h2, true);
+	EXPECT_FLOAT_EQ(object.transform().localPosition().x, 10.0f);
+	EXPECT_EQ(completed, 1);
+}
+
+TEST_F(AnimationTest, TheClipPlayerRunsInRealTimeWithACappedStepAndReportsTheEnd) {
+	GameObject& object = world().createObject("Toast");
+	auto& player = object.addComponent<ClipPlayer>();
+	player.addClip(AnimationClip{"show", 1.0f, false, {ClipTrack{"", ClipProperty::Scale, {{0, 0}, {1, 1}}}}});
+	std::vector<std::string> ended;
+	player.onClipEnded().addListener([&](const std::string& name) { ended.push_back(name); });
+	EXPECT_EQ(player.clipLength("show"), 1.0f);
+	world().time().setTimeScale(0.0f);
+	step();
+	ASSERT_TRUE(player.play("show"));
+	EXPECT_FLOAT_EQ(object.transform().localScale().x, 0.0f);
+	step(1, 5.0f); // a stalled frame of 5 s moves the clip by the cap only
+	EXPECT_NEAR(player.time(), kMaxFrameStep, 1e-5f);
+	EXPECT_TRUE(player.isPlaying("show"));
+	step(1, 5.0f);
+	EXPECT_TRUE(ended.empty());
+	step(1, 5.0f); // three capped steps make the second of length
+	EXPECT_FALSE(player.isPlaying());
+	EXPECT_EQ(ended, std::vector<std::string>{"show"});
+	EXPECT_FLOAT_EQ(object.transform().localScale().x, 1.0f);
+}
+
+TEST_F(AnimationTest, TheClipPlayerCanJumpToATimeAndSampleThere) {
+	GameObject& object = world().createObject("Panel");
+	auto& player = object.addComponent<ClipPlayer>();
+	player.addClip(AnimationClip{"hide", 0.5f, false, {ClipTrack{"", ClipProperty::Active, {{0, 1}, {0.5f, 0}}}}});
+	player.setTime("hide", 0.5f);
+	player.sample();
+	EXPECT_FALSE(object.activeSelf());
+	EXPECT_FALSE(player.play("missing"));
+	EXPECT_TRUE(log().contains("missing"));
+}
+
+} // namespace
