@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+/// The platform's system-language numbering; the preference "lastselectedlanguage" stores these numbers.
+enum class SystemLanguage : std::int32_t {
+	Afrikaans = 0,
+	Arabic = 1,
+	Basque = 2,
+	Belarusian = 3,
+	Bulgarian = 4,
+	Catalan = 5,
+	Chinese = 6,
+	Czech = 7,
+	Danish = 8,
+	Dutch = 9,
+	English = 10,
+	Estonian = 11,
+	Faroese = 12,
+	Finnish = 13,
+	French = 14,
+	German = 15,
+	Greek = 16,
+	Hebrew = 17,
+	Hungarian = 18,
+	Icelandic = 19,
+	Indonesian = 20,
+	Italian = 21,
+	Japanese = 22,
+	Korean = 23,
+	Latvian = 24,
+	Lithuanian = 25,
+	Norwegian = 26,
+	Polish = 27,
+	Portuguese = 28,
+	Romanian = 29,
+	Russian = 30,
+	SerboCroatian = 31,
+	Slovak = 32,
+	Slovenian = 33,
+	Spanish = 34,
+	Swedish = 35,
+	Thai = 36,
+	Turkish = 37,
+	Ukrainian = 38,
+	Vietnamese = 39,
+	ChineseSimplified = 40,
+	ChineseTraditional = 41,
+	Unknown = 42
+};
+
+inline constexpr int kSystemLanguageCount = 43;
+
+/// The value's name ("German"); empty outside 0 to 42.
+std::string_view systemLanguageName(SystemLanguage language);
+/// The language named exactly `name`; nullopt for any other text.
+std::optional<SystemLanguage> systemLanguageFromName(std::string_view name);
+
+/// The language of a POSIX locale name such as "de_DE.UTF-8", "pt_BR" or "sr_RS@latin"; "C", "POSIX",
+/// empty and unlisted languages give Unknown.
+SystemLanguage systemLanguageFromLocale(std::string_view locale);
+
+/// The device's language: the first set of LC_ALL, LC_MESSAGES and LANG, mapped by systemLanguageFromLocale.
+SystemLanguage deviceSystemLanguage();
