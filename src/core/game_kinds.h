@@ -1,36 +1,48 @@
 #pragma once
 
+#include "core/save_data.h"
+
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-// Hero and zombie kinds as the tables and content name them. The save record owns the real
-// enumerations (SaveData.HeroData.HeroType, SaveData.ZombieData.ZombieType); these carry the same
-// values and names so the tables can be read before that record exists.
+// Short names for the save record's hero and zombie enumerations, as the tables and content use them.
+// They are the record's own types, so a value read from a table indexes the record's per-kind lists.
 
-enum class HeroKind : std::int32_t {
-	AUTOMATIC = 0,
-	SHOTGUN = 1,
-	MEDIC = 2,
-	SNIPER = 3,
-	COOK = 4,
-	MINER = 5,
-	RPG = 6,
-	SMG = 7,
-	PISTOL = 8
-};
+using HeroKind = SaveData::HeroData::HeroType;
+using ZombieKind = SaveData::ZombieData::ZombieType;
 
-enum class ZombieKind : std::int32_t { NORMAL = 0, COP = 1, FLAG = 2, BARBELL = 3, CLOWN = 4, BOSS = 5, DAILYBOSS = 6 };
+inline constexpr int kHeroKindCount = static_cast<int>(EnumInfo<HeroKind>::values.size());
+inline constexpr int kZombieKindCount = static_cast<int>(EnumInfo<ZombieKind>::values.size());
 
-inline constexpr int kHeroKindCount = 9;
-inline constexpr int kZombieKindCount = 7;
+namespace detail {
+template <class E, std::size_t N> constexpr std::array<std::string_view, N> enumNames() {
+	std::array<std::string_view, N> names{};
+	for (std::size_t i = 0; i < N; ++i) {
+		names[i] = EnumInfo<E>::values[i].second;
+	}
+	return names;
+}
+template <class E> constexpr bool denseFromZero() {
+	for (std::size_t i = 0; i < EnumInfo<E>::values.size(); ++i) {
+		if (static_cast<std::size_t>(EnumInfo<E>::values[i].first) != i) {
+			return false;
+		}
+	}
+	return true;
+}
+} // namespace detail
 
-inline constexpr std::array<std::string_view, kHeroKindCount> kHeroKindNames = {
-	"AUTOMATIC", "SHOTGUN", "MEDIC", "SNIPER", "COOK", "MINER", "RPG", "SMG", "PISTOL"};
+static_assert(detail::denseFromZero<HeroKind>() && detail::denseFromZero<ZombieKind>(),
+			  "the per-kind lists and tables are indexed by value");
 
-inline constexpr std::array<std::string_view, kZombieKindCount> kZombieKindNames = {
-	"NORMAL", "COP", "FLAG", "BARBELL", "CLOWN", "BOSS", "DAILYBOSS"};
+/// Names by value: the enumerations are dense from 0, so entry i names value i.
+inline constexpr std::array<std::string_view, kHeroKindCount> kHeroKindNames =
+	detail::enumNames<HeroKind, kHeroKindCount>();
+inline constexpr std::array<std::string_view, kZombieKindCount> kZombieKindNames =
+	detail::enumNames<ZombieKind, kZombieKindCount>();
 
 constexpr std::string_view heroKindName(HeroKind kind) {
 	return kHeroKindNames[static_cast<std::size_t>(kind)];

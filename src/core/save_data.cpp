@@ -1,8 +1,9 @@
 #include "core/save_data.h"
 
-#include "core/clock_stand_in.h"
+#include "core/time_manager.h"
 
 #include <exception>
+#include <stdexcept>
 
 SaveData::HeroData SaveData::HeroData::Initialize(HeroType type) {
 	heroType = type;
@@ -67,7 +68,11 @@ bool SaveData::CheckNewData() {
 			changed = true;
 		}
 		if (firstEnterDate.isUnset()) {
-			ClockStandIn::SetFirstEnterDate();
+			TimeManager* clock = TimeManager::instance();
+			if (clock == nullptr) {
+				throw std::runtime_error("the game clock does not exist yet");
+			}
+			clock->SetFirstEnterDate(*this);
 			return true;
 		}
 		return changed;
@@ -105,8 +110,8 @@ SaveData::PassiveAbilityData* SaveData::GetPassiveAbilityByType(PassiveAbilityTy
 }
 
 std::optional<TimeSpan> SaveData::GetTimeInGameCount() const {
-	if (!ClockStandIn::gotDateTime() || firstEnterDate.isUnset()) {
+	if (!TimeManager::gotDateTime || firstEnterDate.isUnset()) {
 		return std::nullopt;
 	}
-	return ClockStandIn::CurrentDateTime() - firstEnterDate;
+	return TimeManager::CurrentDateTime - firstEnterDate;
 }

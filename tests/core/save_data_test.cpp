@@ -1,11 +1,11 @@
-#include "core/clock_stand_in.h"
 #include "core/save_data.h"
+#include "core/time_manager.h"
 
 #include "support/log_recorder.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <optional>
 
 using HeroType = SaveData::HeroData::HeroType;
 using BoosterType = SaveData::BoostersData::BoosterType;
@@ -15,8 +15,14 @@ namespace {
 
 class SaveDataTest : public testing::Test {
 protected:
-	void SetUp() override { ClockStandIn::reset(); }
-	void TearDown() override { ClockStandIn::reset(); }
+	void SetUp() override { setClock(std::nullopt); }
+	void TearDown() override { setClock(std::nullopt); }
+
+	// The game clock's shared time, with no clock object: the record only reads it.
+	static void setClock(std::optional<DateTime> now) {
+		TimeManager::gotDateTime = now.has_value();
+		TimeManager::CurrentDateTime = now.value_or(DateTime::MinValue());
+	}
 
 	// A fresh record with the first-enter date set, so that only the step under test changes anything.
 	static SaveData settled() {
@@ -56,7 +62,8 @@ TEST_F(SaveDataTest, FreshRecordHasOneRecordPerKindAndTheFreshValues) {
 	EXPECT_TRUE(d.achievementsCompleted && d.achievementsCompleted->empty());
 	EXPECT_TRUE(d.killedBosses && d.killedBosses->empty());
 	EXPECT_TRUE(log.contains("Data initialized"));
-	EXPECT_EQ(ClockStandIn::pendingFirstEnterDateRequests(), 1) << "the unset date is asked for";
+	EXPECT_TRUE(log.contains("Something wrong with CheckNewData(). Message: the game clock does not exist yet"))
+		<< "the unset date is asked for, and without a clock the request fails inside the migration";
 }
 
 TEST_F(SaveDataTest, HeroInitializeLeavesOpenedAlone) {
@@ -147,20 +154,8 @@ TEST_F(SaveDataTest, CheckNewDataFillsWhatAnOlderStreamLacks) {
 	EXPECT_FALSE(d.CheckNewData()) << "a migrated record needs nothing more";
 }
 
-TEST_F(SaveDataTest, UnsetDateAsksTheClockAndReportsAChange) {
-	SaveData d = settled();
-	d.firstEnterDate = DateTime::MinValue();
-	ClockStandIn::reset();
-	EXPECT_TRUE(d.CheckNewData());
-	EXPECT_EQ(ClockStandIn::pendingFirstEnterDateRequests(), 1);
-	int handled = 0;
-	ClockStandIn::setFirstEnterDateHandler([&] { ++handled; });
-	EXPECT_TRUE(d.CheckNewData());
-	EXPECT_EQ(handled, 1);
-}
-
 TEST_F(SaveDataTest, AFailingStepIsLoggedAndEarlierChangesStillCount) {
-	ClockStandIn::setFirstEnterDateHandler([] { throw std::runtime_error("clock gone"); });
+	// No clock exists, so asking it for the first-enter date fails.
 	for (const bool earlierChange : {false, true}) {
 		SCOPED_TRACE(earlierChange);
 		SaveData d = settled();
@@ -168,7 +163,7 @@ TEST_F(SaveDataTest, AFailingStepIsLoggedAndEarlierChangesStillCount) {
 		d.survivorMaxLevel = earlierChange ? 100 : 150;
 		log.clear();
 		EXPECT_EQ(d.CheckNewData(), earlierChange);
-		EXPECT_TRUE(log.contains("Something wrong with CheckNewData(). Message: clock gone"));
+		EXPECT_TRUE(log.contains("Something wrong with CheckNewData(). Message: the game clock does not exist yet"));
 		EXPECT_EQ(d.survivorMaxLevel, 150);
 	}
 }
@@ -200,10 +195,10 @@ TEST_F(SaveDataTest, TimeInGameNeedsAKnownClockAndASetDate) {
 	SaveData d = settled();
 	EXPECT_FALSE(d.GetTimeInGameCount()) << "clock does not know the time, date set";
 	const auto first = d.firstEnterDate.Ticks();
-	ClockStandIn::setCurrentDateTime(DateTime{first + 48 * kHour});
+	setClock(DateTime{first + 48 * kHour});
 	ASSERT_TRUE(d.GetTimeInGameCount());
 	EXPECT_EQ(d.GetTimeInGameCount()->Ticks(), 48 * kHour);
-	ClockStandIn::setCurrentDateTime(DateTime{first - 3 * kHour});
+	setClock(DateTime{first - 3 * kHour});
 	EXPECT_EQ(d.GetTimeInGameCount()->Ticks(), -3 * kHour) << "a clock set back gives a negative span";
 	d.firstEnterDate = DateTime::MinValue();
 	EXPECT_FALSE(d.GetTimeInGameCount());

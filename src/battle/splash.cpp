@@ -1,0 +1,20 @@
+#include "battle/splash.h"
+
+#include "platform/scene.h"
+#include "platform/world.h"
+
+namespace {
+
+constexpr float kSplashRealSeconds = 1.0f;
+constexpr int kLoadingSceneBuildIndex = 1;
+
+} // namespace
+
+void Splash::start() {
+	startRoutine(waitAndLoad());
+}
+
+platform::Routine Splash::waitAndLoad() {
+	co_await platform::WaitRealSeconds{kSplashRealSeconds};
+	world().scenes().loadScene(kLoadingSceneBuildIndex);
+}

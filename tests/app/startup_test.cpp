@@ -1,0 +1,70 @@
+#include "core/save_data_codec.h"
+#include "platform/files.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+	int code;
+	std::string output;
+};
+
+// Runs the game headless for three seconds of game time with these folders.
+GameRun runGame(const fs::path& dataDir, const std::string& extra = {}) {
+	const std::string command =
+		std::string(ZG_GAME_EXE) + " --headless --seconds 3 --data-dir '" + dataDir.string() + "' " + extra + " 2>&1";
+	FILE* pipe = popen(command.c_str(), "r");
+	EXPECT_NE(pipe, nullptr);
+	std::string output;
+	char buffer[4096];
+	while (pipe != nullptr && fgets(buffer, sizeof buffer, pipe) != nullptr) {
+		output += buffer;
+	}
+	const int status = pipe != nullptr ? pclose(pipe) : -1;
+	return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+} // namespace
+
+TEST(Startup, ShippedContentStartsAndWritesAFreshSaveFile) {
+	testing_support::TempDir data;
+	const GameRun run = runGame(data.path());
+	EXPECT_EQ(run.code, 0) << run.output;
+	const auto bytes = platform::readBinaryFile(data.path() / "PlayerData.dat");
+	ASSERT_TRUE(bytes) << run.output;
+	const auto decoded = SaveDataCodec::decode(*bytes);
+	ASSERT_TRUE(decoded.data) << decoded.error;
+	EXPECT_EQ(decoded.data->survivorMaxLevel, 150);
+	EXPECT_TRUE(decoded.data->IsHeroOpened(SaveData::HeroData::HeroType::AUTOMATIC));
+}
+
+TEST(Startup, ABrokenTableStopsTheGameWithAnErrorNamingIt) {
+	testing_support::TempDir data;
+	testing_support::TempDir content;
+	fs::copy(fs::path(ZG_SOURCE_DIR) / "content", content.path(), fs::copy_options::recursive);
+	const fs::path table = content.path() / "text" / "survivorDamage.txt";
+	const auto text = platform::readTextFile(table);
+	ASSERT_TRUE(text);
+	// The third line loses its last cell.
+	std::string broken = *text;
+	std::size_t lineStart = 0;
+	for (int line = 0; line < 2; ++line) {
+		lineStart = broken.find('\n', lineStart) + 1;
+	}
+	const std::size_t lineEnd = broken.find('\n', lineStart);
+	broken.erase(broken.rfind(',', lineEnd), lineEnd - broken.rfind(',', lineEnd));
+	ASSERT_TRUE(platform::writeFileAtomic(table, broken));
+
+	const GameRun run = runGame(data.path(), "--content-dir '" + content.path().string() + "'");
+	EXPECT_NE(run.code, 0) << run.output;
+	EXPECT_NE(run.output.find("table 'survivorDamage' line 3"), std::string::npos) << run.output;
+}
