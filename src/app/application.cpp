@@ -3,17 +3,80 @@
 #include "app/game_scenes.h"
 #include "platform/audio.h"
 #include "platform/files.h"
+#include "platform/input_script.h"
+#include "platform/input_system.h"
 #include "platform/log.h"
 #include "platform/loop.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/render.h"
+#include "platform/render_system.h"
 #include "platform/sdl/window_driver.h"
 #include "platform/world.h"
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace app {
+
+namespace {
+
+// The headless frame matches the default portrait window.
+constexpr int kOffscreenWidth = 540;
+constexpr int kOffscreenHeight = 960;
+
+/// Writes the run's last frame: during the render phase of the frame after which the loop stops, or
+/// at exit by drawing the world once more when the loop stopped between frames (window closed, signal).
+class LastFrameShot {
+public:
+	LastFrameShot(platform::World& world, const CommandLine& options) : m_world(world), m_options(options) {
+		if (m_options.screenshot.empty()) {
+			return;
+		}
+		world.addPhaseHook(platform::FramePhase::Render, [this] {
+			if (!m_written && lastFrame()) {
+				write();
+			}
+		});
+	}
+
+	/// False when a screenshot was asked for and could not be written.
+	bool finish() {
+		if (m_options.screenshot.empty()) {
+			return true;
+		}
+		if (!m_written) {
+			m_world.system<platform::RenderSystem>().render();
+			write();
+		}
+		return m_ok;
+	}
+
+private:
+	bool lastFrame() const {
+		const bool timeUp = m_options.seconds && m_world.time().time() >= *m_options.seconds;
+		return timeUp || platform::quitRequested() || m_world.system<platform::InputSystem>().input().quitRequested();
+	}
+
+	void write() {
+		m_written = true;
+		platform::Renderer* renderer = m_world.system<platform::RenderSystem>().renderer();
+		m_ok = renderer != nullptr && renderer->saveScreenshot(m_options.screenshot);
+		if (m_ok) {
+			platform::logInfo("screenshot written to " + m_options.screenshot);
+		} else {
+			platform::logError("the screenshot could not be written to " + m_options.screenshot);
+		}
+	}
+
+	platform::World& m_world;
+	const CommandLine& m_options;
+	bool m_written = false;
+	bool m_ok = false;
+};
+
+} // namespace
 
 void configureEngine(const CommandLine& options) {
 	if (!options.dataDir.empty()) {
@@ -30,6 +93,15 @@ void configureEngine(const CommandLine& options) {
 }
 
 int runGame(const CommandLine& options) {
+	std::optional<platform::InputScript> script;
+	if (!options.inputScript.empty()) {
+		auto loaded = platform::InputScript::load(options.inputScript);
+		if (!loaded.script) {
+			std::fprintf(stderr, "zombie-grumblers: %s\n", loaded.error.c_str());
+			return 2;
+		}
+		script = std::move(loaded.script);
+	}
 	configureEngine(options);
 	platform::installQuitSignals();
 
@@ -40,24 +112,48 @@ int runGame(const CommandLine& options) {
 	world.addPhaseHook(platform::FramePhase::Render,
 					   [&world, &audio] { audio->update(world.time().unscaledDeltaTime()); });
 	world.addQuitHook([] { platform::prefs().save(); });
-	registerGameScenes(world.scenes());
-	world.scenes().loadScene(0);
+	auto& input = world.system<platform::InputSystem>();
+	auto& render = world.system<platform::RenderSystem>();
+	LastFrameShot shot(world, options);
 
-	std::unique_ptr<platform::FrameDriver> driver;
+	std::unique_ptr<platform::WindowDriver> window;
 	if (!options.headless) {
-		driver = platform::WindowDriver::open();
-		if (!driver) {
+		window = platform::WindowDriver::open();
+		if (!window) {
 			platform::logWarning("running headless");
 		}
 	}
-	if (!driver) {
-		driver = std::make_unique<platform::HeadlessDriver>(options.realtime);
+	// Headless frames draw into an off-screen picture of the window's size, so they render the same way.
+	std::unique_ptr<platform::Renderer> offscreen;
+	std::unique_ptr<platform::HeadlessDriver> headless;
+	if (window) {
+		window->attach(world);
+	} else {
+		offscreen = platform::Renderer::createOffscreen(kOffscreenWidth, kOffscreenHeight);
+		render.setRenderer(offscreen.get());
+		headless = std::make_unique<platform::HeadlessDriver>(options.realtime);
 	}
+	if (script) {
+		input.addFeeder([&script, &world](platform::Input& in) { script->feedDue(world.time().unscaledTime(), in); });
+	}
+
+	registerGameScenes(world.scenes());
+	world.scenes().loadScene(0);
+
 	platform::LoopSettings settings;
 	settings.stopAfterGameSeconds = options.seconds;
-	const int code = platform::runLoop(world, *driver, settings);
+	platform::FrameDriver& driver = window ? static_cast<platform::FrameDriver&>(*window) : *headless;
+	int code = platform::runLoop(world, driver, settings);
 	platform::logInfo("stopped after " + std::to_string(world.time().time()) + " s of game time, " +
 					  std::to_string(world.time().frameCount()) + " frames");
+	if (!shot.finish() && code == 0) {
+		code = 1;
+	}
+	// The world outlives the window and the off-screen picture: let go of them first.
+	if (window) {
+		window->detach(world);
+	}
+	render.setRenderer(nullptr);
 	return code;
 }
 

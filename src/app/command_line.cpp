@@ -32,6 +32,8 @@ std::string usageText() {
 		   "  --data-dir DIR      folder for saves, preferences and logs\n"
 		   "  --content-dir DIR   folder of the game's content\n"
 		   "  --seed N            seed of the random source (a whole number >= 0)\n"
+		   "  --screenshot FILE   write the last frame as a PNG file at exit\n"
+		   "  --input-script FILE play timed key, axis and pointer events from FILE\n"
 		   "  --help              this text\n";
 }
 
@@ -66,6 +68,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
 		} else if (arg == "--content-dir") {
 			if (!value(options.contentDir) || options.contentDir.empty()) {
 				return {std::nullopt, "--content-dir needs a folder"};
+			}
+		} else if (arg == "--screenshot") {
+			if (!value(options.screenshot) || options.screenshot.empty()) {
+				return {std::nullopt, "--screenshot needs a file name"};
+			}
+		} else if (arg == "--input-script") {
+			if (!value(options.inputScript) || options.inputScript.empty()) {
+				return {std::nullopt, "--input-script needs a file"};
 			}
 		} else if (arg == "--seed") {
 			std::uint64_t seed = 0;

@@ -17,6 +17,10 @@ struct CommandLine {
 	std::string dataDir;
 	std::string contentDir;
 	std::optional<std::uint64_t> seed;
+	/// Write the run's last frame here as PNG at exit.
+	std::string screenshot;
+	/// Timed input events to play (see platform/input_script.h).
+	std::string inputScript;
 	bool help = false;
 };
 

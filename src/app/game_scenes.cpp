@@ -2,11 +2,30 @@
 
 #include "battle/splash.h"
 #include "core/data_loader.h"
+#include "core/language.h"
+#include "core/language_manager.h"
 #include "core/time_manager.h"
+#include "platform/log.h"
+#include "platform/loop.h"
 #include "platform/scene.h"
 #include "platform/world.h"
 
 namespace app {
+namespace {
+
+// The language list is content: a broken one stops the start like a broken table does.
+void addLanguageManager(platform::World& world) {
+	auto list = loadLanguageList();
+	if (!list) {
+		platform::logError("The game cannot start: " + list.error().text());
+		platform::requestQuit(1);
+		return;
+	}
+	platform::GameObject& object = world.createObject("LanguageManager");
+	object.addComponent<LanguageManager>().languages = std::move(list).value();
+}
+
+} // namespace
 
 void registerGameScenes(platform::SceneManager& scenes) {
 	scenes.registerScene("Splash", 0, [](platform::World& world, platform::Scene&) {
@@ -16,6 +35,8 @@ void registerGameScenes(platform::SceneManager& scenes) {
 		// The clock wakes first, so that the hub's migration can ask it for the first-enter date.
 		world.createObject("TimeManager").addComponent<TimeManager>();
 		world.createObject("DataLoader").addComponent<DataLoader>();
+		// After the hub: a failed save load clears the preferences, and the language choice is written back after.
+		addLanguageManager(world);
 	});
 }
 

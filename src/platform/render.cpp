@@ -438,7 +438,8 @@ void Renderer::drawBeam(const BeamDesc& beam) {
 	const Vec3 span = beam.to - beam.from;
 	const float length = glm::length(span);
 	const float alpha = std::clamp(beam.alpha, 0.0f, 1.0f);
-	if (length < 1e-4f || alpha <= 0.0f) {
+	const float endAlpha = std::clamp(beam.endAlpha.value_or(beam.alpha), 0.0f, 1.0f);
+	if (length < 1e-4f || (alpha <= 0.0f && endAlpha <= 0.0f)) {
 		return;
 	}
 	std::vector<Vec3> points{beam.from};
@@ -458,10 +459,10 @@ void Renderer::drawBeam(const BeamDesc& beam) {
 		}
 	}
 	points.push_back(beam.to);
-	const Colour glow = s.glow.withAlpha(s.glow.a * alpha);
-	const Colour core = s.core.withAlpha(s.core.a * alpha);
-	addRibbon(points, s.width * s.glowScale, glow, glow, 0.0f);
-	addRibbon(points, s.width, core, core, kLayerBias);
+	// The ribbon's tail is `from`, its head `to`.
+	addRibbon(points, s.width * s.glowScale, s.glow.withAlpha(s.glow.a * endAlpha), s.glow.withAlpha(s.glow.a * alpha),
+			  0.0f);
+	addRibbon(points, s.width, s.core.withAlpha(s.core.a * endAlpha), s.core.withAlpha(s.core.a * alpha), kLayerBias);
 }
 
 void Renderer::drawProjectile(const ProjectileDesc& projectile) {

@@ -108,6 +108,8 @@ struct BeamDesc {
 	BeamStyle style{};
 	/// Alpha multiplier for fading beams in and out, [0, 1].
 	float alpha = 1.0f;
+	/// Alpha multiplier at `to` when it differs from the one at `from` (`alpha`), [0, 1].
+	std::optional<float> endAlpha;
 	/// Changes the zig-zag of jagged beams (lightning flickers by changing it each frame).
 	std::uint32_t seed = 0;
 };

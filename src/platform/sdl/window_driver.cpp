@@ -1,98 +1,66 @@
 #include "platform/sdl/window_driver.h"
 
+#include "platform/input_system.h"
 #include "platform/log.h"
-#include "platform/time.h"
+#include "platform/render.h"
+#include "platform/render_system.h"
 #include "platform/world.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 
 namespace platform {
 
-struct WindowDriver::Impl {
-	SDL_Window* window = nullptr;
-	SDL_Renderer* renderer = nullptr;
-	SystemClock clock;
-	double lastFrame = -1.0;
-	bool paused = false;
-};
-
-std::unique_ptr<WindowDriver> WindowDriver::open(int width, int height) {
-	if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-		logWarning(std::string("no display: ") + SDL_GetError());
+std::unique_ptr<WindowDriver> WindowDriver::open(const WindowDef& def) {
+	auto window = Window::open(def);
+	if (!window) {
 		return nullptr;
 	}
-	auto impl = std::make_unique<Impl>();
-	impl->window = SDL_CreateWindow("Zombie Grumblers", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-									SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-	if (impl->window == nullptr) {
-		logWarning(std::string("cannot open the window: ") + SDL_GetError());
-		SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-		return nullptr;
-	}
-	impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-	if (impl->renderer == nullptr) {
-		impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-	}
-	if (impl->renderer == nullptr) {
-		logWarning(std::string("cannot create a renderer: ") + SDL_GetError());
-		SDL_DestroyWindow(impl->window);
-		SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-		return nullptr;
-	}
-	return std::unique_ptr<WindowDriver>(new WindowDriver(std::move(impl)));
+	return std::unique_ptr<WindowDriver>(new WindowDriver(std::move(window)));
 }
 
-WindowDriver::WindowDriver(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+WindowDriver::WindowDriver(std::unique_ptr<Window> window) : m_window(std::move(window)) {}
 
-WindowDriver::~WindowDriver() {
-	SDL_DestroyRenderer(m_impl->renderer);
-	SDL_DestroyWindow(m_impl->window);
-	SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+WindowDriver::~WindowDriver() = default;
+
+Renderer& WindowDriver::renderer() {
+	return m_window->renderer();
+}
+
+void WindowDriver::attach(World& world) {
+	world.system<RenderSystem>().setRenderer(&m_window->renderer());
+	m_feeder = world.system<InputSystem>().addFeeder([this](Input& input) { pumpEvents(input); });
+}
+
+void WindowDriver::detach(World& world) {
+	if (world.system<RenderSystem>().renderer() == &m_window->renderer()) {
+		world.system<RenderSystem>().setRenderer(nullptr);
+	}
+	world.system<InputSystem>().removeFeeder(m_feeder);
+	m_feeder = 0;
 }
 
 bool WindowDriver::beginFrame(World& world) {
-	SDL_Event event;
-	while (SDL_PollEvent(&event) != 0) {
-		if (event.type == SDL_QUIT) {
-			return false;
-		}
-		if (event.type != SDL_WINDOWEVENT) {
-			continue;
-		}
-		const auto id = event.window.event;
-		const bool lost = id == SDL_WINDOWEVENT_FOCUS_LOST || id == SDL_WINDOWEVENT_MINIMIZED;
-		const bool gained = id == SDL_WINDOWEVENT_FOCUS_GAINED || id == SDL_WINDOWEVENT_RESTORED;
-		if (lost && !m_impl->paused) {
-			m_impl->paused = true;
-			world.applicationPause(true);
-		} else if (gained && m_impl->paused) {
-			m_impl->paused = false;
-			world.applicationPause(false);
-		}
-	}
-	return true;
+	return !world.system<InputSystem>().input().quitRequested();
 }
 
 void WindowDriver::endFrame(World&) {
-	SDL_SetRenderDrawColor(m_impl->renderer, 0x2b, 0x33, 0x2a, 0xff);
-	SDL_RenderClear(m_impl->renderer);
-	SDL_RenderPresent(m_impl->renderer);
+	m_window->renderer().present();
 }
 
 float WindowDriver::nextFrameSeconds() {
-	// Pace to 60 Hz when vsync does not, and hand the world the real time that passed.
-	double now = m_impl->clock.now();
-	if (m_impl->lastFrame >= 0.0) {
-		const double wait = kFrameStep - (now - m_impl->lastFrame);
+	// Presenting waits for the display (or paces to 60 Hz); hand the world the real time that passed.
+	double now = m_clock.now();
+	if (m_lastFrame >= 0.0) {
+		const double wait = kFrameStep - (now - m_lastFrame);
 		if (wait > 0.001) {
 			SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-			now = m_impl->clock.now();
+			now = m_clock.now();
 		}
 	}
-	const double dt = m_impl->lastFrame < 0.0 ? kFrameStep : now - m_impl->lastFrame;
-	m_impl->lastFrame = now;
+	const double dt = m_lastFrame < 0.0 ? kFrameStep : now - m_lastFrame;
+	m_lastFrame = now;
 	return static_cast<float>(std::clamp(dt, 0.0, 0.25));
 }
 
