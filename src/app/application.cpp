@@ -12,6 +12,7 @@
 #include "platform/render.h"
 #include "platform/render_system.h"
 #include "platform/sdl/window_driver.h"
+#include "platform/ui_system.h"
 #include "platform/world.h"
 
 #include <cstdio>
@@ -123,19 +124,30 @@ int runGame(const CommandLine& options) {
 			platform::logWarning("running headless");
 		}
 	}
-	// Headless frames draw into an off-screen picture of the window's size, so they render the same way.
+	// Headless frames draw into an off-screen picture of the window's size, so a screenshot looks the same.
 	std::unique_ptr<platform::Renderer> offscreen;
 	std::unique_ptr<platform::HeadlessDriver> headless;
 	if (window) {
 		window->attach(world);
 	} else {
-		offscreen = platform::Renderer::createOffscreen(kOffscreenWidth, kOffscreenHeight);
-		render.setRenderer(offscreen.get());
+		// Drawing off screen costs as much as in a window, so headless runs draw only when a picture is wanted.
+		if (!options.screenshot.empty()) {
+			offscreen = platform::Renderer::createOffscreen(kOffscreenWidth, kOffscreenHeight);
+			render.setRenderer(offscreen.get());
+		}
 		headless = std::make_unique<platform::HeadlessDriver>(options.realtime);
 	}
 	if (script) {
 		input.addFeeder([&script, &world](platform::Input& in) { script->feedDue(world.time().unscaledTime(), in); });
 	}
+
+	// The interface draws over the world, letterboxed into whatever the renderer outputs.
+	platform::UiSystem ui(world, input.input());
+	const int uiOverlay = render.addOverlay([&ui](platform::Renderer& r) {
+		const glm::ivec2 size = r.outputSize();
+		ui.setScreenSize(platform::Vec2(static_cast<float>(size.x), static_cast<float>(size.y)));
+		ui.paint(r);
+	});
 
 	registerGameScenes(world.scenes());
 	world.scenes().loadScene(0);
@@ -149,6 +161,7 @@ int runGame(const CommandLine& options) {
 	if (!shot.finish() && code == 0) {
 		code = 1;
 	}
+	render.removeOverlay(uiOverlay);
 	// The world outlives the window and the off-screen picture: let go of them first.
 	if (window) {
 		window->detach(world);
