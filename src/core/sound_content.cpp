@@ -7,8 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,19 +113,11 @@ std::optional<std::vector<MusicInfo>> readMusicList(ClipReader& table, std::stri
 	return list;
 }
 
-/// What the sound manager's table sets, collected first so that a failed load changes nothing.
-struct SoundManagerFields {
-	platform::AudioClip clickSound;
-	platform::AudioClip upgradeSound;
-	platform::AudioClip claimSound;
-	platform::AudioClip gameOverSound;
-	platform::AudioClip newHeroOpened;
-	platform::AudioClip healSound;
-	platform::AudioClip stepsLoop;
-	SusrvivorTakeDamage survivorsTakeDamage;
-	float musicFadeStep = 0.0f;
-	float musicFadeOutLead = 0.0f;
-	int maxTrackRepeats = 0;
+/// The manager's single clips, by the key that names them in its table.
+constexpr std::pair<std::string_view, platform::AudioClip SoundManager::*> kClipFields[] = {
+	{"clickSound", &SoundManager::clickSound},		 {"upgradeSound", &SoundManager::upgradeSound},
+	{"claimSound", &SoundManager::claimSound},		 {"gameOverSound", &SoundManager::gameOverSound},
+	{"newHeroOpened", &SoundManager::newHeroOpened}, {"healSound", &SoundManager::healSound},
 };
 
 } // namespace
@@ -137,40 +131,32 @@ bool loadSoundManagerContent(SoundManager& manager, std::string_view file) {
 	const std::string where(file);
 	ClipReader table(*json, where, *library);
 
-	SoundManagerFields read;
-	read.clickSound = manager.clickSound;
-	read.upgradeSound = manager.upgradeSound;
-	read.claimSound = manager.claimSound;
-	read.gameOverSound = manager.gameOverSound;
-	read.newHeroOpened = manager.newHeroOpened;
-	read.healSound = manager.healSound;
-	read.survivorsTakeDamage = manager.survivorsTakeDamage;
-	read.musicFadeStep = manager.musicFadeStep;
-	read.musicFadeOutLead = manager.musicFadeOutLead;
-	read.maxTrackRepeats = manager.maxTrackRepeats;
-	read.stepsLoop = manager.stepsLoopSource.clip();
-
-	table.clip("clickSound", read.clickSound);
-	table.clip("upgradeSound", read.upgradeSound);
-	table.clip("claimSound", read.claimSound);
-	table.clip("gameOverSound", read.gameOverSound);
-	table.clip("newHeroOpened", read.newHeroOpened);
-	table.clip("healSound", read.healSound);
-	table.clip("stepsLoop", read.stepsLoop);
-	if (const nlohmann::json* voices = table.fields().child("survivorsTakeDamage")) {
-		ClipReader hurt(*voices, where + " survivorsTakeDamage", *library);
-		hurt.clips("maleSounds", read.survivorsTakeDamage.maleSounds);
-		hurt.clips("femaleSounds", read.survivorsTakeDamage.femaleSounds);
+	// Everything is read first, so that a failed load changes nothing.
+	std::array<platform::AudioClip, std::size(kClipFields)> clips;
+	for (std::size_t i = 0; i < clips.size(); ++i) {
+		clips[i] = manager.*kClipFields[i].second;
+		table.clip(kClipFields[i].first, clips[i]);
+	}
+	platform::AudioClip stepsLoop = manager.stepsLoopSource.clip();
+	table.clip("stepsLoop", stepsLoop);
+	SusrvivorTakeDamage voices = manager.survivorsTakeDamage;
+	if (const nlohmann::json* list = table.fields().child("survivorsTakeDamage")) {
+		ClipReader hurt(*list, where + " survivorsTakeDamage", *library);
+		hurt.clips("maleSounds", voices.maleSounds);
+		hurt.clips("femaleSounds", voices.femaleSounds);
 		if (!hurt.ok()) {
 			return false;
 		}
 	}
-	table.fields().read("musicFadeStep", read.musicFadeStep);
-	table.fields().read("musicFadeOutLead", read.musicFadeOutLead);
-	table.fields().read("maxTrackRepeats", read.maxTrackRepeats);
-	table.require(read.musicFadeStep > 0.0f && read.musicFadeStep <= 1.0f, "musicFadeStep", "must lie in (0, 1]");
-	table.require(read.musicFadeOutLead >= 0.0f, "musicFadeOutLead", "must not be negative");
-	table.require(read.maxTrackRepeats >= 1, "maxTrackRepeats", "must be at least 1");
+	float fadeStep = manager.musicFadeStep;
+	float fadeOutLead = manager.musicFadeOutLead;
+	int maxRepeats = manager.maxTrackRepeats;
+	table.fields().read("musicFadeStep", fadeStep);
+	table.fields().read("musicFadeOutLead", fadeOutLead);
+	table.fields().read("maxTrackRepeats", maxRepeats);
+	table.require(fadeStep > 0.0f && fadeStep <= 1.0f, "musicFadeStep", "must lie in (0, 1]");
+	table.require(fadeOutLead >= 0.0f, "musicFadeOutLead", "must not be negative");
+	table.require(maxRepeats >= 1, "maxTrackRepeats", "must be at least 1");
 	if (!table.ok()) {
 		return false;
 	}
@@ -180,19 +166,16 @@ bool loadSoundManagerContent(SoundManager& manager, std::string_view file) {
 		return false;
 	}
 
-	manager.clickSound = read.clickSound;
-	manager.upgradeSound = read.upgradeSound;
-	manager.claimSound = read.claimSound;
-	manager.gameOverSound = read.gameOverSound;
-	manager.newHeroOpened = read.newHeroOpened;
-	manager.healSound = read.healSound;
-	manager.survivorsTakeDamage = std::move(read.survivorsTakeDamage);
-	manager.musicFadeStep = read.musicFadeStep;
-	manager.musicFadeOutLead = read.musicFadeOutLead;
-	manager.maxTrackRepeats = read.maxTrackRepeats;
+	for (std::size_t i = 0; i < clips.size(); ++i) {
+		manager.*kClipFields[i].second = clips[i];
+	}
+	manager.survivorsTakeDamage = std::move(voices);
+	manager.musicFadeStep = fadeStep;
+	manager.musicFadeOutLead = fadeOutLead;
+	manager.maxTrackRepeats = maxRepeats;
 	manager.menuMusic = std::move(*menuMusic);
 	manager.inGameMusic = std::move(*inGameMusic);
-	manager.stepsLoopSource.setClip(read.stepsLoop);
+	manager.stepsLoopSource.setClip(stepsLoop);
 	manager.stepsLoopSource.setLoop(true);
 	return true;
 }
