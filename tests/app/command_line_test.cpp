@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "platform/files.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,26 @@ namespace {
 TEST(GameExecutableTest, TheSaveCommandReportsBadInputWithExitOne) {
 	EXPECT_EQ(runGame("save show /no/such/PlayerData.dat"), 1);
 	EXPECT_EQ(runGame("save make"), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameExecutableTest, SigtermQuitsCleanlyThroughTheQuitHooks) {
+	const std::string dir = (std::filesystem::temp_directory_path() / "zg-exe-sigterm").string();
+	std::filesystem::remove_all(dir);
+	// Without --seconds the run only ends on the signal.
+	const std::string command = "timeout --preserve-status -s TERM 2 " + std::string(ZG_GAME_EXE) +
+								" --headless --realtime --data-dir " + dir + " >/dev/null 2>&1";
+	const int status = std::system(command.c_str());
+	ASSERT_TRUE(WIFEXITED(status));
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	const auto log = platform::readTextFile(std::filesystem::path(dir) / "zombie-grumblers.log");
+	ASSERT_TRUE(log.has_value());
+	EXPECT_NE(log->find("stopped after"), std::string::npos);
+	EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir) / "prefs.json"));
+	std::filesystem::remove_all(dir);
 }
 
 } // namespace
