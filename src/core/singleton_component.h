@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/singleton_lookup.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/world.h"
@@ -24,14 +25,10 @@ protected:
 };
 
 template <class T> T* SingletonComponent<T>::Instance() {
-	if (T* registered = instance.get(); registered != nullptr && !registered->isBeingDestroyed()) {
-		return registered;
+	if (T* existing = registeredOrFound(instance)) {
+		return existing;
 	}
 	platform::World& world = platform::World::current();
-	if (T* found = world.findObjectOfType<T>()) {
-		instance = found;
-		return found;
-	}
 	platform::logError(std::string(T::kTypeName) + "is nothing");
 	platform::GameObject& object = world.createObject(std::string(T::kTypeName));
 	T& created = object.addComponent<T>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/resource_templates.h"
+#include "core/singleton_lookup.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/world.h"
@@ -27,14 +28,10 @@ protected:
 };
 
 template <class T> T* SingletonResource<T>::Instance() {
-	if (T* registered = instance.get(); registered != nullptr && !registered->isBeingDestroyed()) {
-		return registered;
+	if (T* existing = registeredOrFound(instance)) {
+		return existing;
 	}
 	platform::World& world = platform::World::current();
-	if (T* found = world.findObjectOfType<T>()) {
-		instance = found;
-		return found;
-	}
 	const std::string name = path + std::string(T::kTypeName);
 	const platform::GameObject* resourceTemplate = ResourceTemplates::load(name);
 	if (resourceTemplate == nullptr) {
