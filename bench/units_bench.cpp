@@ -97,20 +97,25 @@ struct Scene {
 		std::mt19937 random(11);
 		std::uniform_real_distribution<float> place(-half * 0.9f, half * 0.9f);
 
+		// Shapes are read when their object turns active: configure them while it is inactive.
 		GameObject& ground = world.createObject("Ground");
+		ground.setActive(false);
 		ground.setLayer(groundLayer);
 		auto& groundShape = ground.addComponent<Collider>();
 		groundShape.shape = ShapeType::Box;
 		groundShape.size = Vec3(half * 2.0f, 1.0f, half * 2.0f);
 		groundShape.isTrigger = true;
+		ground.setActive(true);
 		const int walls = std::max(10, units / 20);
 		for (int i = 0; i < walls; ++i) {
 			GameObject& wall = world.createObject("Wall");
+			wall.setActive(false);
 			wall.setLayer(wallLayer);
 			wall.transform().setPosition(Vec3(place(random), 0.0f, place(random)));
 			auto& box = wall.addComponent<Collider>();
 			box.shape = ShapeType::Box;
 			box.size = Vec3(4.0f, 2.0f, 1.0f);
+			wall.setActive(true);
 		}
 		if ((parts & kAgents) != 0) {
 			NavMeshSystem& nav = world.system<NavMeshSystem>();

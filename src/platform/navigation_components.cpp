@@ -392,6 +392,7 @@ void NavMeshSystem::stepAgents() {
 		}
 	}
 	m_mesh->updateAgents(kFixedStep);
+	PhysicsWorld& bodies = m_world.system<PhysicsSystem>().bodies();
 	for (std::size_t i = 0; i < m_agents.size(); ++i) {
 		NavMeshAgent* agent = m_agents[i].get();
 		if (agent == nullptr || !agent->m_id.isSet()) {
@@ -403,15 +404,21 @@ void NavMeshSystem::stepAgents() {
 		if (Rigidbody* body = agent->getComponent<Rigidbody>(); body != nullptr && body->body().isSet()) {
 			// An idle agent leaves its body to game code; a moving one drives it and brakes it to rest once.
 			if (moving || agent->m_driving) {
-				body->setVelocity(fromPlane(v));
+				bodies.setVelocity(body->body(), v);
 			}
 		} else if (moving) {
 			t.translate(fromPlane(v) * kFixedStep);
 		}
 		agent->m_driving = moving;
 		if (agent->updateRotation && glm::length(v) > kTurnSpeed) {
-			const Vec3 euler = t.eulerAngles();
-			t.setRotation(fromEulerDegrees({euler.x, yawOfPlaneDirection(v) * kRadToDeg, euler.z}));
+			const float yaw = yawOfPlaneDirection(v) * kRadToDeg;
+			// A turn about y alone (the usual case) keeps no pitch or roll: the Euler round trip is not needed.
+			if (const Quat now = t.rotation(); now.x == 0.0f && now.z == 0.0f) {
+				t.setRotation(fromYawDegrees(yaw));
+			} else {
+				const Vec3 euler = t.eulerAngles();
+				t.setRotation(fromEulerDegrees({euler.x, yaw, euler.z}));
+			}
 		}
 	}
 }

@@ -168,6 +168,15 @@ void PhysicsWorld::Impl::createFixture(std::uint32_t colliderIndex) {
 			break;
 		}
 	}
+	touchQueries(colliderIndex);
+	if (queryOnly(slot)) {
+		if (def.shape == ShapeType::Circle) {
+			slot.queryOnlyShape = std::make_unique<b2CircleShape>(circle);
+		} else {
+			slot.queryOnlyShape = std::make_unique<b2PolygonShape>(polygon);
+		}
+		return;
+	}
 	fixtureDef.isSensor = def.isTrigger;
 	fixtureDef.density = def.density;
 	fixtureDef.friction = def.friction;
@@ -177,8 +186,14 @@ void PhysicsWorld::Impl::createFixture(std::uint32_t colliderIndex) {
 	applyMassOverride(owner);
 }
 
+bool PhysicsWorld::Impl::queryOnly(const ColliderSlot& slot) const {
+	return layers.collisionMask(slot.def.layer) == 0 && bodies[slot.bodyIndex].body->GetType() != b2_dynamicBody;
+}
+
 void PhysicsWorld::Impl::destroyFixture(std::uint32_t colliderIndex) {
 	ColliderSlot& slot = colliders[colliderIndex];
+	touchQueries(colliderIndex);
+	slot.queryOnlyShape.reset();
 	if (slot.fixture == nullptr) {
 		return;
 	}
@@ -205,6 +220,7 @@ void PhysicsWorld::Impl::releaseCollider(std::uint32_t colliderIndex) {
 	ColliderSlot& slot = colliders[colliderIndex];
 	slot.alive = false;
 	slot.fixture = nullptr;
+	slot.queryOnlyShape.reset();
 	slot.def = ColliderDef();
 	slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
 	freeColliders.push_back(colliderIndex);
@@ -227,6 +243,7 @@ void PhysicsWorld::step(float seconds) {
 	m_impl->stepping = true;
 	m_impl->world.Step(seconds, kVelocityIterations, kPositionIterations);
 	m_impl->stepping = false;
+	m_impl->queriesStale = true; // every body may have moved
 	m_impl->finishStep();
 }
 
@@ -288,7 +305,9 @@ void PhysicsWorld::destroyBody(BodyId id) {
 	m_impl->world.DestroyBody(slot->body);
 	slot->body = nullptr;
 	for (const std::uint32_t collider : slot->colliders) {
+		m_impl->touchQueries(collider);
 		m_impl->colliders[collider].fixture = nullptr;
+		m_impl->colliders[collider].queryOnlyShape.reset();
 		m_impl->dropPairsOf(collider);
 		m_impl->releaseCollider(collider);
 	}
@@ -323,7 +342,7 @@ void PhysicsWorld::setType(BodyId id, BodyType bodyType) {
 	// SetType only touches the proxies, so Box2D would find the pairs again one step late and the carried
 	// pairs would read as exits; rebuilt fixtures are matched within the next step.
 	for (const std::uint32_t collider : slot->colliders) {
-		if (m_impl->colliders[collider].fixture != nullptr) {
+		if (m_impl->colliders[collider].built()) {
 			m_impl->destroyFixture(collider);
 			m_impl->createFixture(collider);
 		}
@@ -347,6 +366,7 @@ void PhysicsWorld::setPosition(BodyId id, Vec2 position) {
 		return;
 	}
 	slot->body->SetTransform(platform::toB2(position), slot->body->GetAngle());
+	m_impl->touchQueries(*slot);
 }
 
 void PhysicsWorld::setYaw(BodyId id, float yawRadians) {
@@ -355,6 +375,7 @@ void PhysicsWorld::setYaw(BodyId id, float yawRadians) {
 		return;
 	}
 	slot->body->SetTransform(slot->body->GetPosition(), planeAngleFromYaw(wrapAngle(yawRadians)));
+	m_impl->touchQueries(*slot);
 }
 
 Vec2 PhysicsWorld::velocity(BodyId id) const {
@@ -451,6 +472,7 @@ void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
 		return;
 	}
 	slot->body->SetEnabled(enabled);
+	m_impl->touchQueries(*slot);
 	if (!enabled) {
 		for (const std::uint32_t collider : slot->colliders) {
 			m_impl->dropPairsOf(collider);
@@ -553,7 +575,7 @@ void PhysicsWorld::setTrigger(ColliderId id, bool isTrigger) {
 		return;
 	}
 	slot->def.isTrigger = isTrigger;
-	if (slot->fixture != nullptr) {
+	if (slot->built()) {
 		// Rebuilt rather than flagged, so that the pairs already touching report as the new kind.
 		m_impl->destroyFixture(id.index);
 		m_impl->dropPairsOf(id.index);
@@ -595,7 +617,7 @@ void PhysicsWorld::setRadius(ColliderId id, float radius) {
 		return;
 	}
 	slot->def.radius = radius;
-	if (slot->fixture != nullptr) {
+	if (slot->built()) {
 		// Box2D cannot resize a shape in place: rebuild it and keep the pairs that still touch.
 		m_impl->carryPairsOf(id.index);
 		m_impl->destroyFixture(id.index);
@@ -612,8 +634,15 @@ void PhysicsWorld::setLayer(ColliderId id, int layerIndex) {
 		logWarning("PhysicsWorld::setLayer: layer out of [0, 32); unchanged");
 		return;
 	}
+	const bool wasQueryOnly = slot->queryOnlyShape != nullptr;
 	slot->def.layer = layerIndex;
-	if (slot->fixture != nullptr) {
+	m_impl->touchQueries(id.index);
+	if (slot->built() && m_impl->queryOnly(*slot) != wasQueryOnly) {
+		// Into or out of Box2D: a layer that makes no contacts ends the pairs at once.
+		m_impl->destroyFixture(id.index);
+		m_impl->dropPairsOf(id.index);
+		m_impl->createFixture(id.index);
+	} else if (slot->fixture != nullptr) {
 		// Pairs the matrix no longer allows end within the next step; new ones begin.
 		slot->fixture->Refilter();
 	}

@@ -202,7 +202,8 @@ public:
 	// Queries. Results are deterministic; a ray that starts inside a collider does not report it.
 	/// Colliders overlapping a circle, ordered by user key, then by collider creation.
 	std::vector<OverlapHit> overlapCircle(Vec2 center, float radius, QueryFilter filter = {}) const;
-	/// The nearest collider along a ray of `maxDistance` metres (direction need not be unit length).
+	/// The nearest collider along a ray of `maxDistance` metres (direction need not be unit length; ties by user
+	/// key, then by collider creation).
 	std::optional<RayHit> rayCast(Vec2 origin, Vec2 direction, float maxDistance, QueryFilter filter = {}) const;
 	/// Every collider along a ray, nearest first (ties by user key).
 	std::vector<RayHit> rayCastAll(Vec2 origin, Vec2 direction, float maxDistance, QueryFilter filter = {}) const;

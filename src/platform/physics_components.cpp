@@ -256,14 +256,20 @@ PhysicsSystem::PhysicsSystem(World& world) : m_world(world), m_physics(contentLa
 }
 
 void PhysicsSystem::registerCollider(Collider& collider) {
-	m_colliders[key(collider.m_collider)] = Ref<Collider>(&collider);
+	const ColliderId id = collider.m_collider;
+	if (id.index >= m_colliders.size()) {
+		m_colliders.resize(id.index + 1);
+	}
+	m_colliders[id.index] = ColliderEntry{id.generation, Ref<Collider>(&collider)};
 	if (collider.m_ownBody.isSet()) {
 		m_staticShapes.emplace_back(&collider);
 	}
 }
 
 void PhysicsSystem::unregisterCollider(ColliderId id) {
-	m_colliders.erase(key(id));
+	if (id.index < m_colliders.size() && m_colliders[id.index].generation == id.generation) {
+		m_colliders[id.index] = ColliderEntry{};
+	}
 }
 
 void PhysicsSystem::registerBody(Rigidbody& body) {
@@ -271,8 +277,11 @@ void PhysicsSystem::registerBody(Rigidbody& body) {
 }
 
 Collider* PhysicsSystem::colliderFor(ColliderId id) const {
-	const auto it = m_colliders.find(key(id));
-	return it == m_colliders.end() ? nullptr : it->second.get();
+	if (!id.isSet() || id.index >= m_colliders.size()) {
+		return nullptr;
+	}
+	const ColliderEntry& entry = m_colliders[id.index];
+	return entry.generation == id.generation ? entry.collider.get() : nullptr;
 }
 
 void PhysicsSystem::syncToBodies() {
@@ -392,8 +401,10 @@ void PhysicsSystem::deliver(const ContactEvent& event) {
 }
 
 std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, QueryFilter filter) const {
+	const std::vector<OverlapHit> hits = m_physics.overlapCircle(toPlane(center), radius, filter);
 	std::vector<Collider*> found;
-	for (const OverlapHit& hit : m_physics.overlapCircle(toPlane(center), radius, filter)) {
+	found.reserve(hits.size());
+	for (const OverlapHit& hit : hits) {
 		if (Collider* c = colliderFor(hit.collider)) {
 			found.push_back(c);
 		}

@@ -10,7 +10,6 @@
 #include "platform/world.h"
 
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -152,10 +151,14 @@ private:
 	void syncToBodies();
 	void syncFromBodies();
 	void deliver(const ContactEvent& event);
-	static std::uint64_t key(ColliderId id) { return (std::uint64_t(id.generation) << 32) | id.index; }
+	/// A registered collider, at its collider slot's index (queries look every hit up here).
+	struct ColliderEntry {
+		std::uint32_t generation = 0; // 0: none
+		Ref<Collider> collider;
+	};
 	World& m_world;
 	PhysicsWorld m_physics;
-	std::unordered_map<std::uint64_t, Ref<Collider>> m_colliders;
+	std::vector<ColliderEntry> m_colliders;
 	std::vector<Ref<Rigidbody>> m_bodies;
 	std::vector<Ref<Collider>> m_staticShapes;
 };

@@ -3,11 +3,13 @@
 // Private to the physics .cpp files: the Box2D side of PhysicsWorld.
 
 #include "platform/physics.h"
+#include "platform/physics_query_grid.h"
 
 #include <box2d/box2d.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -15,6 +17,8 @@
 namespace platform {
 
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
+	static constexpr std::uint32_t kNoQueryEntry = 0xFFFFFFFFu;
+
 	struct BodySlot {
 		b2Body* body = nullptr;
 		std::uint32_t generation = 1;
@@ -25,11 +29,22 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
 	struct ColliderSlot {
 		b2Fixture* fixture = nullptr; // null while disabled
+		// The shape of a collider that can never make a contact (its layer collides with none and its body
+		// takes no mass from it): kept out of Box2D, whose tree a level-sized ground box would spoil for
+		// everything else, and seen by the queries only.
+		std::unique_ptr<b2Shape> queryOnlyShape;
 		std::uint32_t generation = 1;
 		bool alive = false;
 		std::uint32_t bodyIndex = 0;
 		std::uint64_t serial = 0; // creation order, never reused
 		ColliderDef def;
+		// Its record in the query grid, and whether it waits for a fresh one.
+		std::uint32_t queryEntry = kNoQueryEntry;
+		bool queryTouched = false;
+
+		/// Whether its shape is made (it is enabled), in Box2D or out of it.
+		bool built() const { return fixture != nullptr || queryOnlyShape != nullptr; }
+		const b2Shape* shape() const { return fixture != nullptr ? fixture->GetShape() : queryOnlyShape.get(); }
 	};
 
 	// A touching collider pair, keyed by the two serials (lower first: that collider is A).
@@ -68,6 +83,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	bool refuseWhileStepping(std::string_view what) const;
 
 	// Fixtures and mass.
+	/// Whether a collider's shape stays out of Box2D (see ColliderSlot::queryOnlyShape).
+	bool queryOnly(const ColliderSlot& slot) const;
+	/// Makes the collider's shape: a fixture, or a query-only shape.
 	void createFixture(std::uint32_t colliderIndex);
 	void destroyFixture(std::uint32_t colliderIndex);
 	void applyMassOverride(BodySlot& slot);
@@ -83,7 +101,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	void finishStep();
 
 	// Queries.
-	bool accepts(b2Fixture* fixture, const QueryFilter& filter) const;
+	/// A collider's shape, place, layer or kind changed: its query record goes until the next query.
+	void touchQueries(std::uint32_t colliderIndex);
+	void touchQueries(const BodySlot& body);
+	/// Brings the query grid up to date before a query.
+	void readyQueries();
+	void addQueryShape(std::uint32_t colliderIndex);
 
 	LayerTable layers;
 	b2World world{b2Vec2(0.0f, 0.0f)};
@@ -96,6 +119,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	std::map<PairKey, PairState> pairs;
 	std::vector<ContactEvent> events;
 	bool stepping = false;
+	QueryGrid queryGrid;
+	std::vector<std::uint32_t> touchedColliders;
+	bool queriesStale = true;
+	/// An overlap's hits before they are sorted; kept to save the allocations.
+	struct OverlapFound {
+		std::uint64_t userKey;
+		std::uint64_t serial;
+		std::uint32_t entry;
+	};
+	std::vector<OverlapFound> overlapFound;
 };
 
 /// Box2D's vector for a plane vector, and back.
