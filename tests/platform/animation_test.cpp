@@ -1,5 +1,5 @@
-#include "platform/animation.h"
-#include "platform/ui.h"
+#include "platform/animation/animation.h"
+#include "platform/ui/ui.h"
 #include "support/headless_world.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/input.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "support/headless_world.h"
 #include "support/ui_driver.h"
 
