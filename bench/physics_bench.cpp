@@ -1,7 +1,7 @@
 // Cost of the physics and navigation layer at the game's loads: a crowded battle step, the soldiers'
 // target searches, the navigation build of a large world and a step of chasing agents.
-#include "platform/navigation.h"
-#include "platform/physics.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
 
 #include <benchmark/benchmark.h>
 

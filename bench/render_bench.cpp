@@ -1,10 +1,10 @@
 // A frame of a busy battle in the software renderer: 60 units, 200 projectiles, 20 obstacles and
 // effects. Set ZG_RENDER_BENCH_PNG=<path> to also save the scene as a picture.
 
-#include "platform/camera.h"
-#include "platform/effect.h"
-#include "platform/follow_rig.h"
-#include "platform/render.h"
+#include "platform/render/camera.h"
+#include "platform/render/effect.h"
+#include "platform/render/follow_rig.h"
+#include "platform/render/render.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,16 +2,16 @@
 // overlap and a sight ray each), navigation agents steering their bodies, and a rendered frame of
 // a busy scene at the portrait window's size. One iteration is one frame holding one physics step.
 
-#include "platform/camera_components.h"
-#include "platform/effect_components.h"
-#include "platform/log.h"
-#include "platform/navigation_components.h"
-#include "platform/physics_components.h"
-#include "platform/render.h"
-#include "platform/render_components.h"
-#include "platform/render_system.h"
-#include "platform/time.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/navigation/navigation_components.h"
+#include "platform/physics/physics_components.h"
+#include "platform/render/camera_components.h"
+#include "platform/render/effect_components.h"
+#include "platform/render/render.h"
+#include "platform/render/render_components.h"
+#include "platform/render/render_system.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world.h"
 
 #include <benchmark/benchmark.h>
 

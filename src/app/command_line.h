@@ -19,7 +19,7 @@ struct CommandLine {
 	std::optional<std::uint64_t> seed;
 	/// Write the run's last frame here as PNG at exit.
 	std::string screenshot;
-	/// Timed input events to play (see platform/input_script.h).
+	/// Timed input events to play (see platform/input/input_script.h).
 	std::string inputScript;
 	bool help = false;
 };

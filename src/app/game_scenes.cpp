@@ -1,14 +1,14 @@
 #include "app/game_scenes.h"
 
 #include "battle/splash.h"
-#include "core/data_loader.h"
-#include "core/language.h"
-#include "core/language_manager.h"
-#include "core/time_manager.h"
-#include "platform/log.h"
-#include "platform/loop.h"
-#include "platform/scene.h"
-#include "platform/world.h"
+#include "core/data/data_loader.h"
+#include "core/data/time_manager.h"
+#include "core/language/language.h"
+#include "core/language/language_manager.h"
+#include "platform/base/log.h"
+#include "platform/scene/loop.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
 
 namespace app {
 namespace {

@@ -1,8 +1,8 @@
 #include "app/save_command.h"
 
-#include "core/save_data.h"
-#include "core/save_data_codec.h"
-#include "platform/files.h"
+#include "core/save/save_data.h"
+#include "core/save/save_data_codec.h"
+#include "platform/storage/files.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "battle/splash.h"
 
-#include "platform/scene.h"
-#include "platform/world.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
 
 namespace {
 

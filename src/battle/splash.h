@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/object.h"
+#include "platform/scene/object.h"
 
 /// The boot scene's only behaviour: when it starts it waits 1 s of real time, then loads the scene at
 /// build index 1 (the loading scene) in place of the splash.

@@ -1,6 +1,6 @@
 #include "services/analytics_manager.h"
 
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/analytics.h"
-#include "platform/object.h"
+#include "platform/scene/object.h"
+#include "platform/services/analytics.h"
 
 #include <map>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "platform/files.h"
+#include "platform/storage/files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/save_command.h"
 
-#include "core/save_data_codec.h"
-#include "platform/files.h"
+#include "core/save/save_data_codec.h"
+#include "platform/storage/files.h"
 #include "support/save_records.h"
 #include "support/temp_dir.h"
 

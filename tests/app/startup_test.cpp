@@ -1,5 +1,5 @@
-#include "core/save_data_codec.h"
-#include "platform/files.h"
+#include "core/save/save_data_codec.h"
+#include "platform/storage/files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The generated sprites and sounds are committed; these checks catch a broken generator run or a file the
 // manifests name that never made it into the tree.
-#include "platform/files.h"
+#include "platform/storage/files.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

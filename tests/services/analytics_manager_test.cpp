@@ -1,5 +1,5 @@
-#include "platform/analytics.h"
-#include "platform/files.h"
+#include "platform/services/analytics.h"
+#include "platform/storage/files.h"
 #include "services/analytics_events.h"
 #include "services/analytics_manager.h"
 #include "support/analytics_recorder.h"

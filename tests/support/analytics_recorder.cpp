@@ -1,6 +1,6 @@
 #include "support/analytics_recorder.h"
 
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "services/analytics_manager.h"
 
 #include <algorithm>

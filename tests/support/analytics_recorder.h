@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/analytics.h"
+#include "platform/services/analytics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "support/headless_world.h"
 
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/storage/files.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/time.h"
-#include "platform/world.h"
+#include "platform/scene/random.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world.h"
+#include "platform/storage/prefs.h"
 #include "support/log_recorder.h"
 #include "support/temp_dir.h"
 

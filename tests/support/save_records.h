@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/save_data.h"
+#include "core/save/save_data.h"
 
 #include <string>
 

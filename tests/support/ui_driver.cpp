@@ -1,8 +1,8 @@
 #include "support/ui_driver.h"
 
-#include "platform/ui_canvas_group.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_text.h"
+#include "platform/ui/text/ui_text.h"
+#include "platform/ui/ui_canvas_group.h"
+#include "platform/ui/ui_rect.h"
 
 namespace testing_support {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/input.h"
-#include "platform/math.h"
-#include "platform/ui_system.h"
-#include "platform/world.h"
+#include "platform/base/math.h"
+#include "platform/input/input.h"
+#include "platform/scene/world.h"
+#include "platform/ui/ui_system.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "platform/headless/headless_audio_device.h"
 
-#include "platform/files.h"
 #include "platform/headless/sound_file_length.h"
+#include "platform/storage/files.h"
 
 #include <system_error>
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "platform/audio.h"
+// headless/: the backend without a display or sound card, for tests and headless runs.
+
+#include "platform/audio/audio.h"
 
 #include <filesystem>
 #include <string>

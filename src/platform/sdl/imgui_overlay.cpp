@@ -1,6 +1,6 @@
 #include "platform/sdl/imgui_overlay.h"
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 #include <imgui/backends/imgui_impl_sdl.h>
 #include <imgui/backends/imgui_impl_sdlrenderer.h>

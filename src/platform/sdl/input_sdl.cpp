@@ -1,6 +1,6 @@
 #include "platform/sdl/input_sdl.h"
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_audio_device.h"
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_backend.h"
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

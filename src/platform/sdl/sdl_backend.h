@@ -1,8 +1,10 @@
 #pragma once
 
+// sdl/: the SDL2 backend: window, drawing, input, audio and the Dear ImGui overlay.
+//
 // Private to the engine: the SDL2 drawing backend, for a window or an off-screen surface.
 
-#include "platform/render_backend.h"
+#include "platform/render/render_backend.h"
 
 #include <memory>
 

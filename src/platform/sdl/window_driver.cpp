@@ -1,10 +1,10 @@
 #include "platform/sdl/window_driver.h"
 
-#include "platform/input_system.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/render_system.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/input/input_system.h"
+#include "platform/render/render.h"
+#include "platform/render/render_system.h"
+#include "platform/scene/world.h"
 
 #include <SDL.h>
 

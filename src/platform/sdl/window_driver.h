@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/loop.h"
+#include "platform/render/window.h"
+#include "platform/scene/loop.h"
+#include "platform/scene/time.h"
 #include "platform/sdl/input_sdl.h"
-#include "platform/time.h"
-#include "platform/window.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "platform/window.h"
+#include "platform/render/window.h"
 
-#include "platform/log.h"
-#include "platform/render.h"
+#include "platform/base/log.h"
+#include "platform/render/render.h"
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "platform/animation/animation_clip.h"
+#include "platform/scene/object.h"
+#include "platform/ui/ui_event_list.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class AnimatorParameterType { Bool, Int, Float, Trigger };
+
+/// How a condition compares its parameter: If / IfNot for bools and triggers, the rest for numbers.
+enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+struct AnimatorCondition {
+	std::string parameter;
+	ConditionMode mode = ConditionMode::If;
+	float threshold = 0.0f;
+};
+
+struct AnimatorState {
+	std::string name;
+	/// The clip the state plays (its length is the state's length); empty for a state of length 0.
+	std::string clip;
+	float speed = 1.0f;
+};
+
+/// A move from one state (or from any state, with `from` empty) to another. It fires once every
+/// condition holds and, with an exit time, once the state's normalised time has reached it. Triggers
+/// it tests are used up when it fires.
+struct AnimatorTransition {
+	std::string from;
+	std::string to;
+	std::vector<AnimatorCondition> conditions;
+	std::optional<float> exitTime;
+	/// Any-state transitions only: whether it may restart the state it would leave.
+	bool canTransitionToSelf = false;
+};
+
+/// States, parameters, transitions and clips, authored in code.
+struct AnimatorController {
+	std::vector<std::pair<std::string, AnimatorParameterType>> parameters;
+	std::vector<AnimatorState> states;
+	/// The state entered first; the first state when empty.
+	std::string defaultState;
+	/// Evaluated in this order each step, any-state transitions before those of the current state.
+	std::vector<AnimatorTransition> transitions;
+	std::vector<AnimationClip> clips;
+
+	AnimatorController& addParameter(std::string name, AnimatorParameterType type);
+	AnimatorController& addState(std::string name, std::string clip = {}, float speed = 1.0f);
+	AnimatorController& addClip(AnimationClip clip);
+	AnimatorController& addTransition(AnimatorTransition transition);
+	/// Any-state transition on one trigger.
+	AnimatorController& addTriggerTransition(std::string trigger, std::string to);
+};
+
+/// Where the animator is now.
+struct AnimatorStateInfo {
+	std::string name;
+	/// Time in the state over its length (grows past 1 in a looping or finished state; 1 for a state of length 0).
+	float normalizedTime = 0.0f;
+	/// Seconds of the state's clip.
+	float length = 0.0f;
+	bool loop = false;
+	bool isName(std::string_view state) const { return name == state; }
+};
+
+enum class AnimatorUpdateMode {
+	/// Game time: stands still at time scale 0.
+	Normal,
+	/// Real time.
+	UnscaledTime
+};
+
+/// A state machine over named parameters. It steps in its late update, so parameters set during the
+/// frame's updates, routines and delayed calls are seen in the same frame; at most one transition
+/// fires per step. A trigger stays set until a transition uses it or it is reset.
+class Animator final : public Component {
+public:
+	std::unique_ptr<Component> clone() const override { return cloneAs(*this); }
+
+	/// Replaces the controller, clears the parameters and enters the default state.
+	void setController(AnimatorController controller);
+	const AnimatorController& controller() const { return m_controller; }
+
+	// Parameters. Unknown names log a warning and change nothing (reads give false / 0).
+	void setTrigger(std::string_view name);
+	void resetTrigger(std::string_view name);
+	bool isTriggerSet(std::string_view name) const;
+	void setBool(std::string_view name, bool value);
+	bool getBool(std::string_view name) const;
+	void setInteger(std::string_view name, int value);
+	int getInteger(std::string_view name) const;
+	void setFloat(std::string_view name, float value);
+	float getFloat(std::string_view name) const;
+	bool hasParameter(std::string_view name) const;
+
+	// States.
+	/// Jumps to a state at a normalised time, without transitions; false (with a warning) for an unknown state.
+	bool play(std::string_view state, float normalizedTime = 0.0f);
+	AnimatorStateInfo currentState() const;
+	/// Length of a clip of the controller by name; nullopt when there is none.
+	std::optional<float> clipLength(std::string_view clip) const;
+	/// Runs with the state's name each time a state is entered (also by play and at setController).
+	UiEvent<const std::string&>& onStateEntered() { return m_onStateEntered; }
+
+	AnimatorUpdateMode updateMode() const { return m_updateMode; }
+	void setUpdateMode(AnimatorUpdateMode mode) { m_updateMode = mode; }
+	/// Advances time by `seconds` (>= 0), fires at most one transition and samples the state's clip.
+	void step(float seconds);
+
+	void lateUpdate() override;
+
+private:
+	struct Value {
+		AnimatorParameterType type = AnimatorParameterType::Bool;
+		float number = 0.0f; // bools and triggers: 0 or 1
+	};
+	Value* parameter(std::string_view name, std::string_view use);
+	const Value* parameter(std::string_view name) const;
+	const AnimatorState* state(std::string_view name) const;
+	const AnimationClip* clip(std::string_view name) const;
+	float stateLength(const AnimatorState& s) const;
+	bool holds(const AnimatorTransition& transition) const;
+	void enter(const std::string& name, float normalizedTime);
+	void sampleCurrent();
+
+	AnimatorController m_controller;
+	std::map<std::string, Value, std::less<>> m_parameters;
+	std::string m_state;
+	float m_time = 0.0f;
+	AnimatorUpdateMode m_updateMode = AnimatorUpdateMode::Normal;
+	UiEvent<const std::string&> m_onStateEntered;
+};
+
+} // namespace platform

@@ -1,0 +1,142 @@
+#pragma once
+
+// Private to the physics .cpp files: the Box2D side of PhysicsWorld.
+
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_query_grid.h"
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
+	static constexpr std::uint32_t kNoQueryEntry = 0xFFFFFFFFu;
+
+	struct BodySlot {
+		b2Body* body = nullptr;
+		std::uint32_t generation = 1;
+		std::uint64_t userKey = 0;
+		float massOverride = 0.0f;
+		std::vector<std::uint32_t> colliders;
+	};
+
+	struct ColliderSlot {
+		b2Fixture* fixture = nullptr; // null while disabled
+		// The shape of a collider that can never make a contact (its layer collides with none and its body
+		// takes no mass from it): kept out of Box2D, whose tree a level-sized ground box would spoil for
+		// everything else, and seen by the queries only.
+		std::unique_ptr<b2Shape> queryOnlyShape;
+		std::uint32_t generation = 1;
+		bool alive = false;
+		std::uint32_t bodyIndex = 0;
+		std::uint64_t serial = 0; // creation order, never reused
+		ColliderDef def;
+		// Its record in the query grid, and whether it waits for a fresh one.
+		std::uint32_t queryEntry = kNoQueryEntry;
+		bool queryTouched = false;
+
+		/// Whether its shape is made (it is enabled), in Box2D or out of it.
+		bool built() const { return fixture != nullptr || queryOnlyShape != nullptr; }
+		const b2Shape* shape() const { return fixture != nullptr ? fixture->GetShape() : queryOnlyShape.get(); }
+	};
+
+	// A touching collider pair, keyed by the two serials (lower first: that collider is A).
+	using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+	struct PairState {
+		std::uint32_t colliderA = 0;
+		std::uint32_t colliderB = 0;
+		bool trigger = false;
+		// Its fixture is being rebuilt (radius or body type change): the pair survives when Box2D reports it
+		// again within the next step, and exits otherwise.
+		bool carried = false;
+		bool enteredThisStep = false;
+	};
+
+	explicit Impl(LayerTable table);
+	~Impl() override = default;
+
+	// Box2D callbacks; they only record (no body or fixture changes happen inside a step).
+	void BeginContact(b2Contact* contact) override;
+	void EndContact(b2Contact* contact) override;
+	bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
+
+	// Handles.
+	BodySlot* live(BodyId id);
+	const BodySlot* live(BodyId id) const;
+	ColliderSlot* live(ColliderId id);
+	const ColliderSlot* live(ColliderId id) const;
+	BodyId bodyId(std::uint32_t index) const { return BodyId{index, bodies[index].generation}; }
+	ColliderId colliderId(std::uint32_t index) const { return ColliderId{index, colliders[index].generation}; }
+	/// The collider slot a fixture belongs to (Box2D offers user data only on a non-const fixture).
+	static std::uint32_t indexOf(b2Fixture* fixture) {
+		return static_cast<std::uint32_t>(fixture->GetUserData().pointer);
+	}
+	const ColliderSlot& colliderOf(b2Fixture* fixture) const { return colliders[indexOf(fixture)]; }
+	/// Logs and answers true when a change is asked for while the world steps.
+	bool refuseWhileStepping(std::string_view what) const;
+
+	// Fixtures and mass.
+	/// Whether a collider's shape stays out of Box2D (see ColliderSlot::queryOnlyShape).
+	bool queryOnly(const ColliderSlot& slot) const;
+	/// Makes the collider's shape: a fixture, or a query-only shape.
+	void createFixture(std::uint32_t colliderIndex);
+	void destroyFixture(std::uint32_t colliderIndex);
+	void applyMassOverride(BodySlot& slot);
+	void releaseCollider(std::uint32_t colliderIndex);
+
+	// Pair bookkeeping.
+	void queueEvent(ContactEventKind kind, const PairState& pair, Vec2 point = {}, Vec2 normal = {});
+	/// Marks every pair of a collider as carried over a fixture rebuild.
+	void carryPairsOf(std::uint32_t colliderIndex);
+	/// Ends every remaining pair of a collider (exits for triggers).
+	void dropPairsOf(std::uint32_t colliderIndex);
+	/// After a step: carried pairs that did not come back exit; trigger pairs still touching stay.
+	void finishStep();
+
+	// Queries.
+	/// A collider's shape, place, layer or kind changed: its query record goes until the next query.
+	void touchQueries(std::uint32_t colliderIndex);
+	void touchQueries(const BodySlot& body);
+	/// Brings the query grid up to date before a query.
+	void readyQueries();
+	void addQueryShape(std::uint32_t colliderIndex);
+
+	LayerTable layers;
+	b2World world{b2Vec2(0.0f, 0.0f)};
+	std::vector<BodySlot> bodies;
+	std::vector<std::uint32_t> freeBodies;
+	std::size_t liveBodies = 0;
+	std::vector<ColliderSlot> colliders;
+	std::vector<std::uint32_t> freeColliders;
+	std::uint64_t nextSerial = 1;
+	std::map<PairKey, PairState> pairs;
+	std::vector<ContactEvent> events;
+	bool stepping = false;
+	QueryGrid queryGrid;
+	std::vector<std::uint32_t> touchedColliders;
+	bool queriesStale = true;
+	/// An overlap's hits before they are sorted; kept to save the allocations.
+	struct OverlapFound {
+		std::uint64_t userKey;
+		std::uint64_t serial;
+		std::uint32_t entry;
+	};
+	std::vector<OverlapFound> overlapFound;
+};
+
+/// Box2D's vector for a plane vector, and back.
+inline b2Vec2 toB2(Vec2 v) {
+	return b2Vec2(v.x, v.y);
+}
+inline Vec2 fromB2(const b2Vec2& v) {
+	return Vec2(v.x, v.y);
+}
+
+} // namespace platform

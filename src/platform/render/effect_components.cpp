@@ -1,0 +1,157 @@
+#include "platform/render/effect_components.h"
+
+#include "platform/base/log.h"
+#include "platform/render/render.h"
+#include "platform/scene/world.h"
+
+#include <algorithm>
+
+namespace platform {
+
+// BeamRenderer
+
+Vec3 BeamEnd::position() const {
+	if (const GameObject* o = object.get()) {
+		return o->transform().position() + offset;
+	}
+	return point + offset;
+}
+
+void BeamRenderer::setPoints(Vec3 start, Vec3 end) {
+	from = BeamEnd{nullptr, start, Vec3(0.0f)};
+	to = BeamEnd{nullptr, end, Vec3(0.0f)};
+}
+
+void BeamRenderer::lateUpdate() {
+	// Remember where followed objects are, so a beam whose end goes away stays where it was.
+	for (BeamEnd* end : {&from, &to}) {
+		if (const GameObject* o = end->object.get()) {
+			end->point = o->transform().position();
+		}
+	}
+}
+
+void BeamRenderer::draw(Renderer& renderer) const {
+	BeamDesc beam;
+	beam.from = from.position();
+	beam.to = to.position();
+	beam.style = renderer.style().beam(style);
+	beam.alpha = startAlpha;
+	beam.endAlpha = endAlpha;
+	beam.seed = flicker ? static_cast<std::uint32_t>(world().time().frameCount()) : 0u;
+	renderer.drawBeam(beam);
+}
+
+// TrailRenderer
+
+void TrailRenderer::lateUpdate() {
+	const float dt = world().time().deltaTime();
+	for (Point& p : m_points) {
+		p.age += dt;
+	}
+	std::erase_if(m_points, [this](const Point& p) { return p.age > time; });
+	const Vec3 here = transform().position();
+	if (emitting && (m_points.empty() || glm::distance(m_points.back().position, here) >= minVertexDistance)) {
+		m_points.push_back({here, 0.0f});
+	}
+}
+
+void TrailRenderer::draw(Renderer& renderer) const {
+	std::vector<Vec3> points;
+	points.reserve(m_points.size() + 1);
+	for (const Point& p : m_points) {
+		points.push_back(p.position);
+	}
+	const Vec3 here = transform().position();
+	if (emitting && (points.empty() || points.back() != here)) {
+		points.push_back(here);
+	}
+	renderer.drawTrail({points, width, head, tail});
+}
+
+// ParticleEffect
+
+ParticleEffect::ParticleEffect(std::string effectName) : m_name(std::move(effectName)) {}
+
+ParticleEffect::ParticleEffect(EffectDef def) : m_effect(Effect(std::move(def))) {}
+
+const Effect& ParticleEffect::effect() const {
+	if (!m_effect) {
+		// Seeded by the component, so effects never draw on the game's random source.
+		const auto seed = static_cast<std::uint32_t>(instanceId() * 2654435761u) | 1u;
+		const EffectDef* def = world().system<RenderSystem>().effects().find(m_name);
+		if (def == nullptr) {
+			logWarning("ParticleEffect: no effect named \"" + m_name + "\"");
+			EffectDef none;
+			m_effect.emplace(none, seed);
+		} else {
+			m_effect.emplace(*def, seed);
+		}
+	}
+	return *m_effect;
+}
+
+Effect& ParticleEffect::effect() {
+	return const_cast<Effect&>(static_cast<const ParticleEffect*>(this)->effect());
+}
+
+void ParticleEffect::awake() {
+	effect().setPosition(transform().position());
+	if (playOnAwake) {
+		play();
+	}
+}
+
+void ParticleEffect::update() {
+	Effect& e = effect();
+	e.setPosition(transform().position());
+	e.update(world().time().deltaTime());
+}
+
+void ParticleEffect::draw(Renderer& renderer) const {
+	effect().draw(renderer);
+}
+
+void ParticleEffect::play() {
+	Effect& e = effect();
+	e.setPosition(transform().position());
+	e.play();
+}
+
+void ParticleEffect::stop() {
+	effect().stop();
+}
+
+void ParticleEffect::clear() {
+	effect().clear();
+}
+
+bool ParticleEffect::isPlaying() const {
+	return effect().isPlaying();
+}
+
+bool ParticleEffect::isAlive() const {
+	return effect().isAlive();
+}
+
+float ParticleEffect::duration() const {
+	return effect().duration();
+}
+
+bool ParticleEffect::loop() const {
+	return effect().loop();
+}
+
+void ParticleEffect::setLoop(bool loop) {
+	effect().setLoop(loop);
+}
+
+void ParticleEffect::setDirection(Vec3 direction) {
+	effect().setDirection(direction);
+}
+
+std::size_t ParticleEffect::particleCount() const {
+	return effect().particleCount();
+}
+
+} // namespace platform

@@ -1,0 +1,130 @@
+#include "platform/scene/invoke.h"
+
+#include "platform/base/log.h"
+#include "platform/scene/object.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace platform {
+
+struct InvokeScheduler::Entry {
+	double due = 0.0;
+	std::uint64_t sequence = 0;
+	float period = -1.0f;
+	std::string name;
+	OwnerList* owner = nullptr;
+	std::size_t ownerIndex = 0; // position in the owner's list, for removal in constant time
+	std::shared_ptr<detail::Anchor> anchor;
+	std::function<void()> fn;
+	bool cancelled = false;
+};
+
+namespace {
+
+// Min-heap on (due, sequence): equal due times run in the order they were scheduled.
+bool later(const std::unique_ptr<InvokeScheduler::Entry>& a, const std::unique_ptr<InvokeScheduler::Entry>& b) {
+	if (a->due != b->due) {
+		return a->due > b->due;
+	}
+	return a->sequence > b->sequence;
+}
+
+void removeFromOwner(InvokeScheduler::Entry& entry) {
+	if (entry.owner == nullptr) {
+		return;
+	}
+	auto& list = *entry.owner;
+	InvokeScheduler::Entry* last = list.back();
+	list[entry.ownerIndex] = last;
+	last->ownerIndex = entry.ownerIndex;
+	list.pop_back();
+	entry.owner = nullptr;
+}
+
+// Drops the owner's entries that match, keeping the positions of the rest right.
+template <class Pred> void removeIf(InvokeScheduler::OwnerList& owner, Pred pred) {
+	std::size_t kept = 0;
+	for (InvokeScheduler::Entry* entry : owner) {
+		if (pred(*entry)) {
+			entry->cancelled = true;
+			entry->owner = nullptr;
+			continue;
+		}
+		entry->ownerIndex = kept;
+		owner[kept++] = entry;
+	}
+	owner.resize(kept);
+}
+
+} // namespace
+
+InvokeScheduler::InvokeScheduler() = default;
+
+InvokeScheduler::~InvokeScheduler() {
+	for (auto& entry : m_heap) {
+		removeFromOwner(*entry);
+	}
+}
+
+void InvokeScheduler::schedule(OwnerList& owner, std::shared_ptr<detail::Anchor> anchor, std::string name, double now,
+							   float delay, float period, std::function<void()> fn) {
+	auto entry = std::make_unique<Entry>();
+	entry->due = now + std::max(0.0f, delay);
+	entry->sequence = m_sequence++;
+	entry->period = period;
+	entry->name = std::move(name);
+	entry->owner = &owner;
+	entry->ownerIndex = owner.size();
+	entry->anchor = std::move(anchor);
+	entry->fn = std::move(fn);
+	owner.push_back(entry.get());
+	m_heap.push_back(std::move(entry));
+	std::push_heap(m_heap.begin(), m_heap.end(), later);
+}
+
+void InvokeScheduler::cancel(OwnerList& owner, std::string_view name) {
+	removeIf(owner, [name](const Entry& e) { return e.name == name; });
+}
+
+void InvokeScheduler::cancelAll(OwnerList& owner) {
+	removeIf(owner, [](const Entry&) { return true; });
+}
+
+bool InvokeScheduler::isPending(const OwnerList& owner, std::string_view name) {
+	return std::any_of(owner.begin(), owner.end(), [name](const Entry* e) { return e->name == name; });
+}
+
+void InvokeScheduler::runDue(double now) {
+	while (!m_heap.empty() && m_heap.front()->due <= now) {
+		std::pop_heap(m_heap.begin(), m_heap.end(), later);
+		std::unique_ptr<Entry> entry = std::move(m_heap.back());
+		m_heap.pop_back();
+		if (entry->cancelled || !entry->anchor->alive) {
+			removeFromOwner(*entry);
+			continue;
+		}
+		const bool repeating = entry->period >= 0.0f;
+		if (!repeating) {
+			removeFromOwner(*entry);
+		}
+		try {
+			entry->fn();
+		} catch (const std::exception& e) {
+			logError("delayed call \"" + entry->name + "\" threw: " + e.what());
+		} catch (...) {
+			logError("delayed call \"" + entry->name + "\" threw");
+		}
+		if (!repeating || entry->cancelled || !entry->anchor->alive) {
+			removeFromOwner(*entry);
+			continue;
+		}
+		// A zero period would spin in this loop; it runs once per frame instead.
+		entry->due = entry->period > 0.0f ? entry->due + entry->period : now + 1e-9;
+		entry->sequence = m_sequence++;
+		m_heap.push_back(std::move(entry));
+		std::push_heap(m_heap.begin(), m_heap.end(), later);
+	}
+}
+
+} // namespace platform

@@ -1,0 +1,538 @@
+#include "platform/scene/world.h"
+
+#include "platform/base/assert.h"
+#include "platform/base/log.h"
+
+#include <algorithm>
+#include <exception>
+#include <typeinfo>
+#include <unordered_set>
+
+namespace platform {
+namespace {
+World* g_current = nullptr;
+} // namespace
+
+World::World() : m_routines(m_time, m_physicsSteps), m_scenes(std::make_unique<SceneManager>(*this)) {
+	m_previous = g_current;
+	g_current = this;
+}
+
+World::~World() {
+	// Tear down through the normal path so components see onDisable and onDestroy.
+	for (auto& object : m_objects) {
+		if (object->transform().parent() == nullptr) {
+			destroy(*object);
+		}
+	}
+	destroyNow();
+	m_templates.clear();
+	m_systems.clear();
+	m_scenes.reset();
+	if (g_current == this) {
+		g_current = m_previous;
+	}
+}
+
+World& World::current() {
+	ZG_ASSERT(g_current != nullptr);
+	return *g_current;
+}
+
+bool World::hasCurrent() {
+	return g_current != nullptr;
+}
+
+void World::callHook(Component& c, void (Component::*hook)()) {
+	try {
+		(c.*hook)();
+	} catch (const std::exception& e) {
+		logError(std::string("exception in ") + typeid(c).name() + " on " + c.gameObject().name() + ": " + e.what());
+	} catch (...) {
+		logError(std::string("unknown exception in ") + typeid(c).name() + " on " + c.gameObject().name());
+	}
+}
+
+// Objects
+
+GameObject& World::createObject(std::string name, Transform* parent) {
+	auto object = std::make_unique<GameObject>(*this, std::move(name));
+	GameObject& ref = *object;
+	if (parent != nullptr && parent->gameObject().isTemplate()) {
+		ref.m_isTemplate = true;
+		m_templates.push_back(std::move(object));
+	} else {
+		ref.m_scene = m_buildScene != nullptr ? m_buildScene : m_scenes->activeScene();
+		m_byId[ref.instanceId()] = &ref;
+		m_objects.push_back(std::move(object));
+	}
+	if (parent != nullptr) {
+		ref.transform().setParent(parent, false);
+	}
+	return ref;
+}
+
+GameObject& World::createTemplate(std::string name) {
+	auto object = std::make_unique<GameObject>(*this, std::move(name));
+	object->m_isTemplate = true;
+	GameObject& ref = *object;
+	m_templates.push_back(std::move(object));
+	return ref;
+}
+
+GameObject& World::cloneHierarchy(const GameObject& original, Transform* parent) {
+	GameObject& copy = createObject(original.name(), parent);
+	copy.m_tag = original.m_tag;
+	copy.m_layer = original.m_layer;
+	copy.m_activeSelf = original.m_activeSelf;
+	copy.transform().setLocalPosition(original.transform().localPosition());
+	copy.transform().setLocalRotation(original.transform().localRotation());
+	copy.transform().setLocalScale(original.transform().localScale());
+	for (const auto& component : original.m_components) {
+		if (component->m_destroyRequested) {
+			continue;
+		}
+		if (auto cloned = component->clone()) {
+			attachComponent(copy, std::move(cloned));
+		} else {
+			logWarning(std::string("instantiate: ") + typeid(*component).name() + " on " + original.name() +
+					   " cannot be copied and was left out");
+		}
+	}
+	for (const Transform* child : original.transform().children()) {
+		cloneHierarchy(child->gameObject(), &copy.transform());
+	}
+	return copy;
+}
+
+GameObject& World::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+	beginDeferAwakes();
+	GameObject& copy = cloneHierarchy(original, parent);
+	copy.setName(original.name() + "(Clone)");
+	copy.transform().setPosition(position);
+	copy.transform().setRotation(rotation);
+	endDeferAwakes();
+	return copy;
+}
+
+GameObject& World::instantiate(const GameObject& original, Transform* parent) {
+	beginDeferAwakes();
+	GameObject& copy = cloneHierarchy(original, parent);
+	copy.setName(original.name() + "(Clone)");
+	endDeferAwakes();
+	return copy;
+}
+
+void World::attachComponent(GameObject& object, std::unique_ptr<Component> component) {
+	Component& c = *component;
+	c.m_gameObject = &object;
+	object.m_components.push_back(std::move(component));
+	if (object.isTemplate()) {
+		return;
+	}
+	m_components.push_back(&c);
+	if (!object.activeInHierarchy()) {
+		return;
+	}
+	if (m_deferDepth > 0) {
+		m_pendingAwakes.push_back(&c);
+		return;
+	}
+	wake(c);
+	activateComponent(c);
+}
+
+void World::wake(Component& c) {
+	if (c.m_awoken || c.m_destroyRequested) {
+		return;
+	}
+	c.m_awoken = true;
+	callHook(c, &Component::awake);
+}
+
+void World::activateComponent(Component& c) {
+	if (!c.m_awoken || c.m_enabledState || c.m_destroyRequested || !c.isActiveAndEnabled()) {
+		return;
+	}
+	c.m_enabledState = true;
+	callHook(c, &Component::onEnable);
+	if (!c.m_started && !c.m_startQueued && c.isActiveAndEnabled()) {
+		c.m_startQueued = true;
+		m_pendingStarts.push_back(&c);
+	}
+}
+
+void World::deactivateComponent(Component& c) {
+	if (!c.m_enabledState) {
+		return;
+	}
+	c.m_enabledState = false;
+	callHook(c, &Component::onDisable);
+}
+
+void World::collectHierarchy(GameObject& object, std::vector<GameObject*>& out) {
+	out.push_back(&object);
+	for (Transform* child : object.transform().children()) {
+		collectHierarchy(child->gameObject(), out);
+	}
+}
+
+void World::onObjectActivityChanged(GameObject& object, bool wasActive) {
+	const bool nowActive = object.activeInHierarchy();
+	if (wasActive == nowActive || object.isTemplate()) {
+		return;
+	}
+	std::vector<GameObject*> hierarchy;
+	collectHierarchy(object, hierarchy);
+	for (GameObject* o : hierarchy) {
+		// Objects switched off themselves are unaffected by their parents' changes.
+		if (o->activeInHierarchy() != nowActive) {
+			continue;
+		}
+		for (std::size_t i = 0; i < o->m_components.size(); ++i) {
+			Component& c = *o->m_components[i];
+			if (nowActive) {
+				if (m_deferDepth > 0 && !c.m_awoken) {
+					m_pendingAwakes.push_back(&c);
+					continue;
+				}
+				wake(c);
+				activateComponent(c);
+			} else {
+				deactivateComponent(c);
+				++c.m_routineEpoch;
+			}
+		}
+	}
+}
+
+void World::onComponentEnabledChanged(Component& c) {
+	if (!c.gameObject().activeInHierarchy() || !c.m_awoken) {
+		return;
+	}
+	if (c.m_enabled) {
+		activateComponent(c);
+	} else {
+		deactivateComponent(c);
+	}
+}
+
+void World::endDeferAwakes() {
+	ZG_ASSERT(m_deferDepth > 0);
+	if (--m_deferDepth > 0) {
+		return;
+	}
+	// Awake and enable run object by object, after every object of the batch exists.
+	while (!m_pendingAwakes.empty()) {
+		std::vector<Component*> batch;
+		batch.swap(m_pendingAwakes);
+		for (Component* c : batch) {
+			if (!c->alive() || !c->gameObject().activeInHierarchy()) {
+				continue;
+			}
+			wake(*c);
+			activateComponent(*c);
+		}
+	}
+}
+
+void World::beginSceneBuild(Scene& scene) {
+	m_buildScene = &scene;
+	beginDeferAwakes();
+}
+
+void World::endSceneBuild() {
+	m_buildScene = nullptr;
+	endDeferAwakes();
+}
+
+void World::moveToScene(GameObject& root, Scene& scene) {
+	std::vector<GameObject*> hierarchy;
+	collectHierarchy(root, hierarchy);
+	for (GameObject* o : hierarchy) {
+		o->m_scene = &scene;
+	}
+}
+
+void World::keepAcrossScenes(GameObject& object) {
+	moveToScene(object.transform().root().gameObject(), m_scenes->keptScene());
+}
+
+void World::destroy(GameObject& object) {
+	if (object.m_destroyRequested) {
+		return;
+	}
+	if (object.isTemplate()) {
+		logWarning("destroy refused for template " + object.name());
+		return;
+	}
+	object.m_destroyRequested = true;
+	m_destroyQueue.push_back(&object);
+}
+
+void World::destroy(Component& component) {
+	if (component.m_destroyRequested) {
+		return;
+	}
+	component.m_destroyRequested = true;
+	m_componentDestroyQueue.push_back(&component);
+}
+
+void World::destroy(GameObject& object, float delay) {
+	if (delay <= 0.0f) {
+		destroy(object);
+		return;
+	}
+	m_delayedDestroys.push_back({m_time.time() + delay, Ref<GameObject>(&object)});
+}
+
+void World::runDelayedDestroys() {
+	const double now = m_time.time();
+	std::vector<Ref<GameObject>> due;
+	std::erase_if(m_delayedDestroys, [&](const DelayedDestroy& d) {
+		if (d.due > now) {
+			return false;
+		}
+		due.push_back(d.object);
+		return true;
+	});
+	for (const auto& ref : due) {
+		if (GameObject* o = ref.get()) {
+			destroy(*o);
+		}
+	}
+}
+
+void World::destroyNow() {
+	if (m_destroying) {
+		return;
+	}
+	m_destroying = true;
+	bool any = false;
+	// onDestroy may ask for more destruction; run until nothing is left.
+	while (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()) {
+		any = true;
+		std::vector<Component*> components;
+		components.swap(m_componentDestroyQueue);
+		for (Component* c : components) {
+			if (!c->alive() || c->gameObject().m_destroyRequested) {
+				continue;
+			}
+			deactivateComponent(*c);
+			if (c->m_awoken) {
+				callHook(*c, &Component::onDestroy);
+			}
+			InvokeScheduler::cancelAll(c->m_invokes);
+			++c->m_routineEpoch;
+			c->m_anchor->alive = false;
+		}
+		std::vector<GameObject*> roots;
+		roots.swap(m_destroyQueue);
+		for (GameObject* root : roots) {
+			if (!root->alive()) {
+				continue;
+			}
+			destroyObjectImmediately(*root);
+		}
+	}
+	if (any) {
+		eraseDestroyed();
+	}
+	m_destroying = false;
+}
+
+void World::destroyObjectImmediately(GameObject& root) {
+	std::vector<GameObject*> hierarchy;
+	collectHierarchy(root, hierarchy);
+	for (GameObject* o : hierarchy) {
+		o->m_destroyRequested = true;
+		for (auto& c : o->m_components) {
+			deactivateComponent(*c);
+		}
+	}
+	for (GameObject* o : hierarchy) {
+		for (auto& c : o->m_components) {
+			if (c->m_awoken && c->alive()) {
+				callHook(*c, &Component::onDestroy);
+			}
+			c->m_destroyRequested = true;
+			InvokeScheduler::cancelAll(c->m_invokes);
+			++c->m_routineEpoch;
+			c->m_anchor->alive = false;
+		}
+	}
+	if (Transform* parent = root.transform().parent()) {
+		auto& siblings = parent->m_children;
+		siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()), siblings.end());
+		root.transform().m_parent = nullptr;
+	}
+	for (GameObject* o : hierarchy) {
+		o->m_anchor->alive = false;
+	}
+}
+
+void World::eraseDestroyed() {
+	auto dead = [](const Component* c) { return !c->alive(); };
+	std::erase_if(m_components, dead);
+	std::erase_if(m_pendingStarts, dead);
+	std::erase_if(m_pendingAwakes, dead);
+	for (auto& object : m_objects) {
+		if (object->alive()) {
+			std::erase_if(object->m_components, [](const std::unique_ptr<Component>& c) { return !c->alive(); });
+		}
+	}
+	std::erase_if(m_objects, [this](const std::unique_ptr<GameObject>& o) {
+		if (o->alive()) {
+			return false;
+		}
+		m_byId.erase(o->instanceId());
+		return true;
+	});
+}
+
+void World::destroySceneObjects(Scene& scene) {
+	for (auto& object : m_objects) {
+		if (object->alive() && object->m_scene == &scene && object->transform().parent() == nullptr) {
+			destroyObjectImmediately(*object);
+		}
+	}
+	eraseDestroyed();
+}
+
+GameObject* World::objectById(ObjectId id) const {
+	const auto it = m_byId.find(id);
+	return it == m_byId.end() || !it->second->alive() ? nullptr : it->second;
+}
+
+GameObject* World::find(std::string_view name) const {
+	for (const auto& object : m_objects) {
+		if (object->name() == name && object->activeInHierarchy() && !object->m_destroyRequested) {
+			return object.get();
+		}
+	}
+	return nullptr;
+}
+
+std::vector<GameObject*> World::findGameObjectsWithTag(std::string_view tag) const {
+	std::vector<GameObject*> found;
+	for (const auto& object : m_objects) {
+		if (object->compareTag(tag) && object->activeInHierarchy() && !object->m_destroyRequested) {
+			found.push_back(object.get());
+		}
+	}
+	return found;
+}
+
+// Frame
+
+void World::runPendingStarts() {
+	// A start may create objects; they start in this same phase.
+	while (!m_pendingStarts.empty()) {
+		std::vector<Component*> batch;
+		batch.swap(m_pendingStarts);
+		for (Component* c : batch) {
+			c->m_startQueued = false;
+			if (!c->alive() || c->m_started || c->m_destroyRequested || !c->isActiveAndEnabled()) {
+				continue;
+			}
+			c->m_started = true;
+			callHook(*c, &Component::start);
+		}
+	}
+}
+
+void World::forEachStarted(void (Component::*hook)()) {
+	const std::size_t count = m_components.size();
+	for (std::size_t i = 0; i < count; ++i) {
+		Component* c = m_components[i];
+		if (c->m_started && c->m_enabledState && c->alive()) {
+			callHook(*c, hook);
+		}
+	}
+}
+
+void World::runPhysicsStep() {
+	m_time.m_inFixedStep = true;
+	m_time.m_fixedTime += kFixedStep;
+	forEachStarted(&Component::fixedUpdate);
+	for (auto& hook : m_phaseHooks[static_cast<int>(FramePhase::PhysicsStep)]) {
+		hook();
+	}
+	++m_physicsSteps;
+	m_routines.resumePhysicsPhase();
+	m_time.m_inFixedStep = false;
+}
+
+void World::frame(float realSeconds) {
+	const float real = std::max(0.0f, realSeconds);
+	++m_time.m_frameCount;
+	m_time.m_unscaledDeltaTime = real;
+	m_time.m_unscaledTime += real;
+	m_time.m_deltaTime = std::min(real, kMaxFrameStep) * m_time.m_timeScale;
+	m_time.m_time += m_time.m_deltaTime;
+
+	m_scenes->processQueue();
+	m_mainThread.drain();
+	runPendingStarts();
+
+	m_time.m_physicsAccumulator += m_time.m_deltaTime;
+	while (m_time.m_physicsAccumulator >= kFixedStep - 1e-7) {
+		m_time.m_physicsAccumulator -= kFixedStep;
+		runPhysicsStep();
+	}
+
+	for (auto& hook : m_phaseHooks[static_cast<int>(FramePhase::Input)]) {
+		hook();
+	}
+	forEachStarted(&Component::update);
+	m_routines.resumeFramePhase();
+	m_invokes.runDue(m_time.m_time);
+	runDelayedDestroys();
+	forEachStarted(&Component::lateUpdate);
+	for (auto& hook : m_phaseHooks[static_cast<int>(FramePhase::Render)]) {
+		hook();
+	}
+	destroyNow();
+}
+
+void World::addPhaseHook(FramePhase phase, std::function<void()> hook) {
+	m_phaseHooks[static_cast<int>(phase)].push_back(std::move(hook));
+}
+
+void World::applicationPause(bool paused) {
+	const std::size_t count = m_components.size();
+	for (std::size_t i = 0; i < count; ++i) {
+		Component* c = m_components[i];
+		if (c->alive() && c->m_awoken) {
+			try {
+				c->onApplicationPause(paused);
+			} catch (const std::exception& e) {
+				logError(std::string("exception in onApplicationPause: ") + e.what());
+			}
+		}
+	}
+}
+
+void World::applicationQuit() {
+	if (m_quitting) {
+		return;
+	}
+	m_quitting = true;
+	const std::size_t count = m_components.size();
+	for (std::size_t i = 0; i < count; ++i) {
+		Component* c = m_components[i];
+		if (c->alive() && c->m_awoken) {
+			callHook(*c, &Component::onApplicationQuit);
+		}
+	}
+	for (auto& hook : m_quitHooks) {
+		hook();
+	}
+}
+
+int World::addQuitHook(std::function<void()> hook) {
+	m_quitHooks.push_back(std::move(hook));
+	return static_cast<int>(m_quitHooks.size());
+}
+
+} // namespace platform

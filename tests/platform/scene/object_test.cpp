@@ -1,0 +1,222 @@
+#include "lifecycle_probe.h"
+#include "platform/scene/world.h"
+#include "support/headless_world.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace platform;
+using testing::ElementsAre;
+
+namespace {
+
+class ObjectTest : public testing_support::HeadlessWorldTest {
+protected:
+	std::vector<std::string> journal;
+
+	std::size_t indexOf(const std::string& entry) const {
+		return static_cast<std::size_t>(std::find(journal.begin(), journal.end(), entry) - journal.begin());
+	}
+	bool has(const std::string& entry) const { return indexOf(entry) < journal.size(); }
+};
+
+TEST_F(ObjectTest, InALoadedSceneEveryWakeRunsBeforeAnyStart) {
+	world().scenes().registerScene("Level", 1, [this](World& w, Scene&) {
+		w.createObject("a").addComponent<LifecycleProbe>(journal, "a");
+		w.createObject("b").addComponent<LifecycleProbe>(journal, "b");
+	});
+	world().scenes().loadSceneAsync("Level");
+	step(2);
+	EXPECT_LT(indexOf("a.awake"), indexOf("b.awake"));
+	EXPECT_LT(indexOf("b.awake"), indexOf("a.start"));
+	EXPECT_LT(indexOf("b.enable"), indexOf("a.start"));
+}
+
+TEST_F(ObjectTest, AnObjectCreatedDuringAFrameStartsBeforeTheNextFramesPhysicsAndUpdates) {
+	// Created mid-frame from another component's update.
+	struct Spawner : Component {
+		std::vector<std::string>* journal = nullptr;
+		bool done = false;
+		void update() override {
+			if (!done) {
+				done = true;
+				world().createObject("late").addComponent<LifecycleProbe>(*journal, "late");
+			}
+		}
+	};
+	world().createObject("spawner").addComponent<Spawner>().journal = &journal;
+	step(1); // spawner starts; its update creates "late"
+	EXPECT_TRUE(has("late.awake"));
+	EXPECT_FALSE(has("late.start"));
+	EXPECT_FALSE(has("late.update"));
+	step(2);
+	ASSERT_TRUE(has("late.start"));
+	EXPECT_LT(indexOf("late.start"), indexOf("late.fixed"));
+	EXPECT_LT(indexOf("late.start"), indexOf("late.update"));
+}
+
+TEST_F(ObjectTest, ADisabledComponentIsWokenAtCreationButStartsOnlyOnceEnabled) {
+	GameObject& object = world().createObject("o");
+	object.setActive(false);
+	object.setActive(true);
+	auto& probe = object.addComponent<LifecycleProbe>(journal, "p");
+	probe.setEnabled(false);
+	journal.clear();
+	step(3);
+	EXPECT_TRUE(journal.empty());
+
+	auto& late = world().createObject("q").addComponent<LifecycleProbe>(journal, "q");
+	late.setEnabled(false);
+	EXPECT_THAT(journal, ElementsAre("q.awake", "q.enable", "q.disable"));
+	journal.clear();
+	step(2);
+	EXPECT_FALSE(has("q.start"));
+	late.setEnabled(true);
+	EXPECT_THAT(journal, ElementsAre("q.enable"));
+	step(1);
+	EXPECT_TRUE(has("q.start"));
+}
+
+TEST_F(ObjectTest, ComponentsOfAnInactiveObjectWakeWhenItIsFirstActivated) {
+	GameObject& parent = world().createObject("parent");
+	parent.setActive(false);
+	GameObject& child = world().createObject("child", &parent.transform());
+	child.addComponent<LifecycleProbe>(journal, "c");
+	step(2);
+	EXPECT_TRUE(journal.empty());
+	parent.setActive(true);
+	EXPECT_THAT(journal, ElementsAre("c.awake", "c.enable"));
+	parent.setActive(false);
+	parent.setActive(true);
+	EXPECT_EQ(std::count(journal.begin(), journal.end(), "c.awake"), 1);
+	EXPECT_EQ(std::count(journal.begin(), journal.end(), "c.enable"), 2);
+}
+
+TEST_F(ObjectTest, DestructionWaitsForTheEndOfTheFrameAndHandlesThenReadAsNone) {
+	GameObject& object = world().createObject("victim");
+	GameObject& child = world().createObject("child", &object.transform());
+	auto& probe = child.addComponent<LifecycleProbe>(journal, "v");
+	Ref<GameObject> ref(&object);
+	Ref<LifecycleProbe> probeRef(&probe);
+	Ref<Transform> transformRef(&child.transform());
+	step(1);
+	world().destroy(object);
+	EXPECT_TRUE(ref);
+	EXPECT_TRUE(probeRef);
+	step(1);
+	EXPECT_FALSE(ref);
+	EXPECT_FALSE(probeRef);
+	EXPECT_FALSE(transformRef);
+	EXPECT_EQ(ref.get(), nullptr);
+	EXPECT_LT(indexOf("v.disable"), indexOf("v.destroy"));
+	EXPECT_EQ(world().find("child"), nullptr);
+}
+
+TEST_F(ObjectTest, DestroyAfterDelayUsesGameTime) {
+	Ref<GameObject> ref(&world().createObject("fx"));
+	world().destroy(*ref, 1.0f);
+	advance(0.9);
+	EXPECT_TRUE(ref);
+	world().time().setTimeScale(0.0f);
+	advance(5.0);
+	EXPECT_TRUE(ref);
+	world().time().setTimeScale(1.0f);
+	advance(0.2);
+	EXPECT_FALSE(ref);
+}
+
+TEST_F(ObjectTest, FindByTypeCoversLoadedScenesInCreationOrderAndSkipsInactive) {
+	world().scenes().registerScene(
+		"A", 1, [this](World& w, Scene&) { w.createObject("a1").addComponent<LifecycleProbe>(journal, "a1"); });
+	world().scenes().registerScene("B", 2, [this](World& w, Scene&) {
+		w.createObject("b1").addComponent<LifecycleProbe>(journal, "b1");
+		w.createObject("b2").addComponent<LifecycleProbe>(journal, "b2").gameObject().setActive(false);
+	});
+	world().scenes().loadSceneAsync("A");
+	world().scenes().loadSceneAsync("B");
+	step(1);
+	std::vector<std::string> names;
+	for (auto* probe : world().findObjectsOfType<LifecycleProbe>()) {
+		names.push_back(probe->gameObject().name());
+	}
+	EXPECT_THAT(names, ElementsAre("a1", "b1"));
+	EXPECT_EQ(world().findObjectsOfType<LifecycleProbe>(true).size(), 3u);
+}
+
+TEST_F(ObjectTest, FindByTypeSkipsComponentsWhoseObjectOrParentIsBeingDestroyed) {
+	GameObject& parent = world().createObject("parent");
+	world().createObject("child", &parent.transform()).addComponent<LifecycleProbe>(journal, "c");
+	auto& own = world().createObject("own").addComponent<LifecycleProbe>(journal, "o");
+	world().destroy(parent);
+	world().destroy(own);
+	EXPECT_TRUE(world().findObjectsOfType<LifecycleProbe>().empty());
+	EXPECT_TRUE(own.isBeingDestroyed());
+}
+
+TEST_F(ObjectTest, InstantiateCopiesAHierarchyFromATemplateWhichStaysDormant) {
+	GameObject& tmpl = world().createTemplate("Zombie");
+	tmpl.setTag("Dazuzi");
+	tmpl.addComponent<LifecycleProbe>(journal, "t");
+	GameObject& body = world().createObject("Body", &tmpl.transform());
+	body.transform().setLocalPosition({0, 1, 0});
+	step(1);
+	EXPECT_TRUE(journal.empty());
+	EXPECT_EQ(world().findObjectOfType<LifecycleProbe>(true), nullptr);
+
+	GameObject& parent = world().createObject("zombies");
+	parent.transform().setPosition({10, 0, 0});
+	GameObject& copy = world().instantiate(tmpl, {3, 0, 4}, fromYawDegrees(90.0f), &parent.transform());
+	EXPECT_EQ(copy.name(), "Zombie(Clone)");
+	EXPECT_EQ(copy.tag(), "Dazuzi");
+	EXPECT_EQ(copy.transform().parent(), &parent.transform());
+	EXPECT_NEAR(copy.transform().position().x, 3.0f, 1e-5f);
+	ASSERT_NE(copy.transform().find("Body"), nullptr);
+	EXPECT_NEAR(copy.transform().find("Body")->position().y, 1.0f, 1e-5f);
+	EXPECT_THAT(journal, ElementsAre("t.awake", "t.enable"));
+}
+
+TEST_F(ObjectTest, WorldTransformsFollowParentsAndReparentingKeepsTheWorldPose) {
+	GameObject& parent = world().createObject("p");
+	parent.transform().setPosition({1, 0, 0});
+	parent.transform().setRotation(fromYawDegrees(90.0f));
+	GameObject& child = world().createObject("c", &parent.transform());
+	child.transform().setLocalPosition({0, 0, 1});
+	// A positive yaw turns +z toward +x.
+	const Vec3 p = child.transform().position();
+	EXPECT_NEAR(p.x, 2.0f, 1e-5f);
+	EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+	child.transform().setParent(nullptr);
+	EXPECT_NEAR(child.transform().position().x, 2.0f, 1e-5f);
+	EXPECT_NEAR(yawDegrees(child.transform().rotation()), 90.0f, 1e-3f);
+}
+
+TEST_F(ObjectTest, KeptObjectsSurviveASceneReplacement) {
+	world().scenes().registerScene("One", 0, [](World& w, Scene&) {
+		w.keepAcrossScenes(w.createObject("hub"));
+		w.createObject("local");
+	});
+	world().scenes().registerScene("Two", 1, [](World&, Scene&) {});
+	world().scenes().loadScene(0);
+	step(1);
+	Ref<GameObject> hub(world().find("hub"));
+	Ref<GameObject> local(world().find("local"));
+	world().scenes().loadScene(1);
+	step(1);
+	EXPECT_TRUE(hub);
+	EXPECT_FALSE(local);
+}
+
+TEST_F(ObjectTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+	struct Thrower : Component {
+		void update() override { throw std::runtime_error("boom"); }
+	};
+	world().createObject("t").addComponent<Thrower>();
+	world().createObject("p").addComponent<LifecycleProbe>(journal, "p");
+	step(1);
+	EXPECT_TRUE(log().contains("boom"));
+	EXPECT_TRUE(has("p.update"));
+}
+
+} // namespace
