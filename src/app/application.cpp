@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/audio_backend.h"
 #include "app/game_scenes.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
@@ -107,8 +108,7 @@ int runGame(const CommandLine& options) {
 	platform::installQuitSignals();
 
 	// Headless runs still play through the recording device so that game code behaves the same.
-	const auto audio =
-		platform::openAudioDevice(options.headless ? platform::AudioBackend::Headless : platform::AudioBackend::Sdl);
+	const auto audio = openAudioDevice(options.headless ? AudioBackend::Headless : AudioBackend::Sdl);
 	platform::World world;
 	world.addPhaseHook(platform::FramePhase::Render,
 					   [&world, &audio] { audio->update(world.time().unscaledDeltaTime()); });

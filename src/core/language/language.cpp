@@ -1,6 +1,7 @@
 #include "core/language/language.h"
 
 #include "platform/storage/files.h"
+#include "platform/ui/text/ui_font.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,8 +30,8 @@ TableResult<std::vector<Language>> readLanguageList(std::string_view jsonText, c
 		if (!entry.is_object()) {
 			return listError(where + " must be an object");
 		}
-		std::array<std::string, 4> fields;
-		constexpr std::array<const char*, 4> kKeys = {"languageName", "language", "languageTextAsset", "font"};
+		std::array<std::string, 3> fields;
+		constexpr std::array<const char*, 3> kKeys = {"languageName", "language", "languageTextAsset"};
 		for (std::size_t k = 0; k < kKeys.size(); ++k) {
 			const auto it = entry.find(kKeys[k]);
 			if (it == entry.end() || !it->is_string()) {
@@ -46,7 +47,7 @@ TableResult<std::vector<Language>> readLanguageList(std::string_view jsonText, c
 		if (!table) {
 			return listError(where + ".languageTextAsset: no text asset \"" + fields[2] + "\"");
 		}
-		languages.push_back(Language{fields[0], *language, std::move(*table), fields[3]});
+		languages.push_back(Language{fields[0], *language, std::move(*table), platform::fontForLanguage(fields[1])});
 	}
 	const bool hasEnglish = std::any_of(languages.begin(), languages.end(),
 										[](const Language& l) { return l.language == SystemLanguage::English; });

@@ -16,12 +16,13 @@ struct Language {
 	SystemLanguage language = SystemLanguage::English;
 	/// The whole text table: line i is the text of key i.
 	std::string languageTextAsset;
-	/// Font file path.
+	/// Font file path: the interface's font for this language (content/ui/fonts.json).
 	std::string font;
 };
 
 /// The offered languages: a JSON list of {languageName, language (a SystemLanguage name),
-/// languageTextAsset (a text asset name), font}.
+/// languageTextAsset (a text asset name)}. Fonts are not listed here: the interface keeps the one
+/// list of fonts per language, so a label and the language manager cannot disagree.
 inline constexpr std::string_view kLanguageListFile = "text/Languages/languages.json";
 
 /// Parses the language list and reads every table through `loadTable` (asset name to text). A list

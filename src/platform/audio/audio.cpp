@@ -2,8 +2,6 @@
 
 #include "platform/base/assert.h"
 #include "platform/base/log.h"
-#include "platform/headless/headless_audio_device.h"
-#include "platform/sdl/sdl_audio_device.h"
 
 #include <algorithm>
 #include <cmath>
@@ -297,17 +295,6 @@ void AudioDevice::update(float realSeconds) {
 		voiceEnded(v, EndReason::Finished);
 	}
 	voicesChanged();
-}
-
-std::unique_ptr<AudioDevice> openAudioDevice(AudioBackend backend) {
-	if (backend == AudioBackend::Sdl) {
-		std::string error;
-		if (auto device = openSdlAudioDevice(error)) {
-			return device;
-		}
-		logWarning("Audio device could not be opened (" + error + "); sounds are silent");
-	}
-	return std::make_unique<HeadlessAudioDevice>();
 }
 
 } // namespace platform

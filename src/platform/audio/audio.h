@@ -154,10 +154,8 @@ struct VoiceState {
 	bool paused = false; // by its source or by the listener
 };
 
-enum class AudioBackend { Sdl, Headless };
-
 /// The sound output. Only one device is current (the most recently created one still alive); sources
-/// reach it through their id. Backends: SDL2_mixer (sdl/) and a recording one for tests (headless/).
+/// reach it through their id. Backends: SDL2_mixer (sdl/) and a recording one (headless/); the app opens one.
 class AudioDevice {
 public:
 	virtual ~AudioDevice();
@@ -285,9 +283,5 @@ private:
 	bool m_listenerPaused = false;
 	Vec3 m_listenerPosition{0.0f};
 };
-
-/// Opens a device of the asked backend and makes it current. When the SDL device cannot open (no
-/// audio hardware), logs one line and gives a headless device instead.
-std::unique_ptr<AudioDevice> openAudioDevice(AudioBackend backend);
 
 } // namespace platform

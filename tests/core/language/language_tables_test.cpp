@@ -4,6 +4,7 @@
 #include "core/language/language_manager.h"
 #include "core/language/language_text.h"
 #include "platform/storage/files.h"
+#include "platform/ui/text/ui_font.h"
 #include "platform/ui/text/ui_utf8.h"
 #include "support/headless_world.h"
 
@@ -132,22 +133,36 @@ TEST(LanguageList, AListWithoutEnglishOrWithAMissingTableIsRefused) {
 		return name == "Languages/German" ? std::optional<std::string>("Laden") : std::nullopt;
 	};
 	const auto german = readLanguageList(
-		R"([{"languageName":"Deutsch","language":"German","languageTextAsset":"Languages/German","font":"f"}])",
-		tables);
+		R"([{"languageName":"Deutsch","language":"German","languageTextAsset":"Languages/German"}])", tables);
 	ASSERT_FALSE(german.ok());
 	EXPECT_NE(german.error().text().find("English"), std::string::npos);
 
 	const auto missing = readLanguageList(
-		R"([{"languageName":"English","language":"English","languageTextAsset":"Languages/English","font":"f"}])",
-		tables);
+		R"([{"languageName":"English","language":"English","languageTextAsset":"Languages/English"}])", tables);
 	ASSERT_FALSE(missing.ok());
 	EXPECT_NE(missing.error().text().find("Languages/English"), std::string::npos);
 
 	const auto unknown = readLanguageList(
-		R"([{"languageName":"Klingon","language":"Klingon","languageTextAsset":"Languages/German","font":"f"}])",
-		tables);
+		R"([{"languageName":"Klingon","language":"Klingon","languageTextAsset":"Languages/German"}])", tables);
 	ASSERT_FALSE(unknown.ok());
 	EXPECT_NE(unknown.error().text().find("Klingon"), std::string::npos);
+}
+
+// Fonts come from the interface's one list, so a label drawn by the toolkit and the language's own
+// font agree; the shipped list puts Japanese in the CJK font and the rest in the default one.
+TEST(LanguageList, EachLanguageTakesTheInterfaceFontForIt) {
+	const auto tables = [](std::string_view) -> std::optional<std::string> { return std::string("Laden"); };
+	const auto list = readLanguageList(
+		R"([{"languageName":"English","language":"English","languageTextAsset":"Languages/English"},
+			{"languageName":"Deutsch","language":"German","languageTextAsset":"Languages/German"},
+			{"languageName":"Nihongo","language":"Japanese","languageTextAsset":"Languages/Japanese"}])",
+		tables);
+	ASSERT_TRUE(list.ok()) << list.error().text();
+	ASSERT_EQ(list.value().size(), 3u);
+	EXPECT_EQ(list.value()[0].font, defaultFontPath());
+	EXPECT_EQ(list.value()[1].font, defaultFontPath());
+	EXPECT_EQ(list.value()[2].font, fontForLanguage("Japanese"));
+	EXPECT_NE(list.value()[2].font, defaultFontPath());
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "platform/headless/headless_audio_device.h"
 #include "platform/headless/sound_file_length.h"
+#include "platform/sdl/sdl_audio_device.h"
 #include "platform/storage/files.h"
 #include "support/log_recorder.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -438,33 +440,16 @@ TEST_F(AudioTest, HeadlessClipLengthsComeFromTheFileHeaders) {
 	EXPECT_EQ(device.loadClip("sounds/shot.wav"), shot) << "registered clips load by their path";
 }
 
-class SdlAudioTest : public ::testing::Test {
-protected:
-	SdlAudioTest() {
-		const char* driver = std::getenv("SDL_AUDIODRIVER");
-		m_oldDriver = driver != nullptr ? std::optional<std::string>(driver) : std::nullopt;
-	}
-	~SdlAudioTest() override {
-		if (m_oldDriver) {
-			setenv("SDL_AUDIODRIVER", m_oldDriver->c_str(), 1);
-		} else {
-			unsetenv("SDL_AUDIODRIVER");
-		}
-	}
-
+TEST(SdlAudioTest, PlaysARealWavOnTheDummyDriver) {
+	const testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
 	testing_support::LogRecorder log;
 	testing_support::TempDir dir;
-
-private:
-	std::optional<std::string> m_oldDriver;
-};
-
-TEST_F(SdlAudioTest, PlaysARealWavOnTheDummyDriver) {
-	setenv("SDL_AUDIODRIVER", "dummy", 1);
 	const auto path = dir.path() / "tone.wav";
 	ASSERT_TRUE(writeBytes(path, makeWav(0.2f, 22050, 1)));
 
-	const auto device = platform::openAudioDevice(platform::AudioBackend::Sdl);
+	std::string error;
+	const auto device = platform::openSdlAudioDevice(error);
+	ASSERT_NE(device, nullptr) << error;
 	ASSERT_EQ(device->backendName(), "sdl");
 	const AudioClip tone = device->loadClip(path);
 	ASSERT_TRUE(tone.valid());
@@ -502,15 +487,6 @@ TEST_F(SdlAudioTest, PlaysARealWavOnTheDummyDriver) {
 	a.playOneShot(missing);
 	device->update(0.0f);
 	EXPECT_EQ(log.count("Sound could not be loaded"), 1u);
-}
-
-TEST_F(SdlAudioTest, FallsBackToHeadlessWithOneLineWhenTheDeviceCannotOpen) {
-	setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-	const auto device = platform::openAudioDevice(platform::AudioBackend::Sdl);
-	EXPECT_EQ(device->backendName(), "headless");
-	EXPECT_EQ(log.count("Audio device could not be opened"), 1u);
-	EXPECT_EQ(log.lines().size(), 1u);
-	EXPECT_EQ(&AudioDevice::current(), device.get());
 }
 
 } // namespace

@@ -23,6 +23,7 @@ TextMeasurer& textMeasurer();
 /// The font of the interface when a label names none.
 const std::string& defaultFontPath();
 /// The font for a language name of the language tables (content/ui/fonts.json), or the default font.
+/// The one list of fonts: the language manager takes its languages' fonts from here too.
 std::string fontForLanguage(std::string_view language);
 
 } // namespace platform
