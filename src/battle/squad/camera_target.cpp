@@ -1,0 +1,5 @@
+#include "battle/squad/camera_target.h"
+
+void CameraTarget::awake() {
+	instance = this;
+}

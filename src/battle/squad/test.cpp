@@ -1,0 +1,23 @@
+#include "battle/squad/test.h"
+
+#include "battle/squad/camera_target.h"
+#include "platform/input/input_system.h"
+
+void Test::RefreshJoystickDirection() {
+	const platform::Vec2 axes = platform::input().axes();
+	joystickDirection = platform::Vec3(axes.x, 0.0f, axes.y);
+}
+
+void Test::update() {
+	RefreshJoystickDirection();
+	const platform::Transform* target = cameraTarget.get();
+	if (target == nullptr) {
+		if (const CameraTarget* shared = CameraTarget::instance.get()) {
+			target = &shared->transform();
+		}
+	}
+	if (target == nullptr) {
+		return;
+	}
+	transform().setPosition(target->position() + joystickDirection * leadDistance);
+}
