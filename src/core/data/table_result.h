@@ -1,10 +1,8 @@
 #pragma once
 
-#include "platform/base/assert.h"
+#include "platform/base/expected.h"
 
-#include <optional>
 #include <string>
-#include <utility>
 
 /// One content error in a game table: which table, which line and which cell (both counted from 1;
 /// 0 when the problem is the table as a whole or the whole line).
@@ -22,27 +20,4 @@ struct TableError {
 };
 
 /// Either a fully read table or the one error that stopped the read; never a half-read table.
-template <class T> class TableResult {
-public:
-	TableResult(T value) : m_value(std::move(value)) {}
-	TableResult(TableError error) : m_error(std::move(error)) {}
-
-	bool ok() const { return m_value.has_value(); }
-	explicit operator bool() const { return ok(); }
-	const T& value() const& {
-		ZG_ASSERT(ok());
-		return *m_value;
-	}
-	T&& value() && {
-		ZG_ASSERT(ok());
-		return std::move(*m_value);
-	}
-	const TableError& error() const {
-		ZG_ASSERT(!ok());
-		return m_error;
-	}
-
-private:
-	std::optional<T> m_value;
-	TableError m_error;
-};
+template <class T> using TableResult = platform::Expected<T, TableError>;

@@ -75,6 +75,11 @@ ParticleEffect::ParticleEffect(std::string effectName) : m_name(std::move(effect
 
 ParticleEffect::ParticleEffect(EffectDef def) : m_effect(Effect(std::move(def))) {}
 
+void ParticleEffect::setEffectName(std::string effectName) {
+	m_name = std::move(effectName);
+	m_effect.reset();
+}
+
 const Effect& ParticleEffect::effect() const {
 	if (!m_effect) {
 		// Seeded by the component, so effects never draw on the game's random source.

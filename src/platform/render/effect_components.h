@@ -110,6 +110,8 @@ public:
 	void setDirection(Vec3 direction);
 	std::size_t particleCount() const;
 	const std::string& effectName() const { return m_name; }
+	/// Switches to another named effect; the running one and its particles are dropped.
+	void setEffectName(std::string effectName);
 
 private:
 	Effect& effect();

@@ -522,7 +522,7 @@ void Renderer::drawText3d(const Text3dDesc& text) {
 	const float wantPixels = height * m_world->pixelsPerMetre(depth);
 	const int pixels = textPixelStep(wantPixels);
 	const int outline = std::max(1, static_cast<int>(std::round(static_cast<float>(pixels) * s.outlineFraction)));
-	const std::string& font = m_style.boldFontPath;
+	const std::string font = text.font.empty() ? m_style.boldFontPath : std::string(text.font);
 	// A rendered line is taller than the letters; scale so that its pixel height maps to world metres.
 	const float metresPerPixel = wantPixels / static_cast<float>(pixels) / m_world->pixelsPerMetre(depth);
 	const Vec3 right = m_camera.right();

@@ -153,6 +153,8 @@ struct Text3dDesc {
 	std::optional<Colour> colour;
 	/// Alpha multiplier, [0, 1].
 	float alpha = 1.0f;
+	/// Font file; empty uses the style's bold font.
+	std::string_view font;
 };
 
 /// Draws one frame: the world in perspective from the game camera as flat-shaded low-poly shapes,

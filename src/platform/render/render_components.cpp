@@ -28,6 +28,8 @@ void GroundRenderer::draw(Renderer& renderer) const {
 	ground.max = Vec2(centre.x, centre.z) + halfExtents;
 	ground.y = centre.y;
 	ground.seed = seed;
+	ground.colourA = colourA.value_or(ground.colourA);
+	ground.colourB = colourB.value_or(ground.colourB);
 	renderer.drawGround(ground);
 }
 
@@ -96,6 +98,7 @@ void TextMesh::draw(Renderer& renderer) const {
 	desc.height = height;
 	desc.colour = colour;
 	desc.alpha = alpha;
+	desc.font = font;
 	renderer.drawText3d(desc);
 }
 

@@ -23,6 +23,9 @@ public:
 	Vec2 halfExtents{40.0f, 40.0f};
 	/// Tile pattern seed (different grounds look different).
 	std::uint32_t seed = 1;
+	/// The two tile colours; the tuned look's when unset (each world may have its own ground).
+	std::optional<Colour> colourA;
+	std::optional<Colour> colourB;
 };
 
 /// An obstacle box standing on the object's position.
@@ -95,6 +98,8 @@ public:
 	float alpha = 1.0f;
 	/// From the object's position, metres.
 	Vec3 offset{0.0f};
+	/// Font file (a language's own); empty uses the style's.
+	std::string font;
 };
 
 } // namespace platform

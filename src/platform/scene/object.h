@@ -43,6 +43,7 @@
 
 namespace platform {
 
+class CloneMap;
 class Component;
 class GameObject;
 class Scene;
@@ -239,6 +240,9 @@ public:
 
 	/// The copy used by instantiate; components that can be copied return cloneAs(*this).
 	virtual std::unique_ptr<Component> clone() const { return nullptr; }
+	/// After instantiate copied a whole hierarchy: point references that led into the original at the
+	/// copy (map.remap(field)). Fields declared in the scene-file registry are remapped without it.
+	virtual void remapReferences(const CloneMap& map) {}
 
 	GameObject& gameObject() const { return *m_gameObject; }
 	Transform& transform() const { return m_gameObject->transform(); }

@@ -11,7 +11,16 @@
 namespace platform {
 namespace {
 World* g_current = nullptr;
+CloneReferenceFixer g_cloneFixer = nullptr;
 } // namespace
+
+void setCloneReferenceFixer(CloneReferenceFixer fixer) {
+	g_cloneFixer = fixer;
+}
+
+CloneReferenceFixer cloneReferenceFixer() {
+	return g_cloneFixer;
+}
 
 World::World() : m_routines(m_time, m_physicsSteps), m_scenes(std::make_unique<SceneManager>(*this)) {
 	m_previous = g_current;
@@ -80,8 +89,9 @@ GameObject& World::createTemplate(std::string name) {
 	return ref;
 }
 
-GameObject& World::cloneHierarchy(const GameObject& original, Transform* parent) {
+GameObject& World::cloneHierarchy(const GameObject& original, Transform* parent, CloneMap& map) {
 	GameObject& copy = createObject(original.name(), parent);
+	map.add(original, copy);
 	copy.m_tag = original.m_tag;
 	copy.m_layer = original.m_layer;
 	copy.m_activeSelf = original.m_activeSelf;
@@ -93,6 +103,7 @@ GameObject& World::cloneHierarchy(const GameObject& original, Transform* parent)
 			continue;
 		}
 		if (auto cloned = component->clone()) {
+			map.add(*component, *cloned);
 			attachComponent(copy, std::move(cloned));
 		} else {
 			logWarning(std::string("instantiate: ") + typeid(*component).name() + " on " + original.name() +
@@ -100,15 +111,33 @@ GameObject& World::cloneHierarchy(const GameObject& original, Transform* parent)
 		}
 	}
 	for (const Transform* child : original.transform().children()) {
-		cloneHierarchy(child->gameObject(), &copy.transform());
+		cloneHierarchy(child->gameObject(), &copy.transform(), map);
+	}
+	return copy;
+}
+
+GameObject& World::instantiateCopy(const GameObject& original, Transform* parent) {
+	CloneMap map;
+	GameObject& copy = cloneHierarchy(original, parent, map);
+	copy.setName(original.name() + "(Clone)");
+	// Every copy exists before any reference is pointed at it.
+	std::vector<GameObject*> copies;
+	collectHierarchy(copy, copies);
+	const CloneReferenceFixer fixer = cloneReferenceFixer();
+	for (GameObject* object : copies) {
+		for (const auto& component : object->m_components) {
+			if (fixer != nullptr) {
+				fixer(*component, map);
+			}
+			component->remapReferences(map);
+		}
 	}
 	return copy;
 }
 
 GameObject& World::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
 	beginDeferAwakes();
-	GameObject& copy = cloneHierarchy(original, parent);
-	copy.setName(original.name() + "(Clone)");
+	GameObject& copy = instantiateCopy(original, parent);
 	copy.transform().setPosition(position);
 	copy.transform().setRotation(rotation);
 	endDeferAwakes();
@@ -117,8 +146,7 @@ GameObject& World::instantiate(const GameObject& original, Vec3 position, Quat r
 
 GameObject& World::instantiate(const GameObject& original, Transform* parent) {
 	beginDeferAwakes();
-	GameObject& copy = cloneHierarchy(original, parent);
-	copy.setName(original.name() + "(Clone)");
+	GameObject& copy = instantiateCopy(original, parent);
 	endDeferAwakes();
 	return copy;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/clone_map.h"
 #include "platform/scene/dispatch.h"
 #include "platform/scene/invoke.h"
 #include "platform/scene/object.h"
@@ -44,7 +45,7 @@ public:
 	GameObject& createObject(std::string name, Transform* parent = nullptr);
 	/// A copy of `original` and its children and components at a world position and rotation.
 	/// Components are copied through their copy hook (see Component::clone); those without one are skipped with a log
-	/// line.
+	/// line. References that pointed inside the original point inside the copy (see CloneMap).
 	GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
 	GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
 	/// Asks for destruction at the end of this frame; children go with their parent.
@@ -118,7 +119,8 @@ private:
 	void destroyObjectImmediately(GameObject& object);
 	void eraseDestroyed();
 	void collectHierarchy(GameObject& object, std::vector<GameObject*>& out);
-	GameObject& cloneHierarchy(const GameObject& original, Transform* parent);
+	GameObject& cloneHierarchy(const GameObject& original, Transform* parent, CloneMap& map);
+	GameObject& instantiateCopy(const GameObject& original, Transform* parent);
 
 	std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> m_systems;
 	Time m_time;
