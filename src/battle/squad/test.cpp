@@ -4,7 +4,7 @@
 #include "platform/input/input_system.h"
 
 void Test::RefreshJoystickDirection() {
-	const platform::Vec2 axes = platform::input().axes();
+	const platform::Vec2 axes = world().system<platform::InputSystem>().input().axes();
 	joystickDirection = platform::Vec3(axes.x, 0.0f, axes.y);
 }
 
