@@ -1,6 +1,7 @@
 #include "battle/camera/camera_so.h"
 
 #include "platform/render/camera_components.h"
+#include "platform/scenefile/kind_registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,3 +70,9 @@ DeviceOrientation CameraSO::currentOrientation() const {
 	return orientationOfWindow(
 		platform::Vec2(static_cast<float>(view.viewportWidth()), static_cast<float>(view.viewportHeight())));
 }
+
+namespace {
+
+const platform::RegisterKind<CameraSO> kCameraSO("CameraSO", {platform::field("smoothing", &CameraSO::smoothing)});
+
+} // namespace

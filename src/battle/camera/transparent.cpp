@@ -2,6 +2,7 @@
 
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
+#include "platform/scenefile/kind_registry.h"
 
 #include <algorithm>
 
@@ -124,3 +125,11 @@ void Transparent::restoreAll() {
 	m_fades.clear();
 	objects.clear();
 }
+
+namespace {
+
+const platform::RegisterKind<Transparent> kTransparent("Transparent",
+													   {platform::field("transp", &Transparent::transp),
+														platform::field("fadeSpeed", &Transparent::fadeSpeed)});
+
+} // namespace

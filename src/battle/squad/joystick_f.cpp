@@ -1,6 +1,7 @@
 #include "battle/squad/joystick_f.h"
 
 #include "platform/input/input_system.h"
+#include "platform/scenefile/kind_registry.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 
@@ -64,3 +65,13 @@ void JoystickF::hideAndReset() {
 	}
 	resetInput();
 }
+
+namespace {
+
+const platform::RegisterKind<JoystickF>
+	kJoystickF("JoystickF", {platform::field("joystickStaysInFixedPosition", &JoystickF::joystickStaysInFixedPosition),
+							 platform::field("joystickHandleDistance", &JoystickF::joystickHandleDistance),
+							 platform::field("bgImage", &JoystickF::bgImage),
+							 platform::field("joystickKnobImage", &JoystickF::joystickKnobImage)});
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "battle/squad/single_joystick.h"
 
 #include "platform/input/input_system.h"
+#include "platform/scenefile/kind_registry.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 
@@ -42,3 +43,13 @@ void SingleJoystick::onPointerUp(const platform::PointerEvent& event) {
 		resetInput();
 	}
 }
+
+namespace {
+
+// Its images come from its own object and its first child.
+const platform::RegisterKind<SingleJoystick>
+	kSingleJoystick("SingleJoystick",
+					{platform::field("joystickStaysInFixedPosition", &SingleJoystick::joystickStaysInFixedPosition),
+					 platform::field("joystickHandleDistance", &SingleJoystick::joystickHandleDistance)});
+
+} // namespace

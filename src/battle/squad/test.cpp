@@ -2,6 +2,7 @@
 
 #include "battle/squad/camera_target.h"
 #include "platform/input/input_system.h"
+#include "platform/scenefile/kind_registry.h"
 
 void Test::RefreshJoystickDirection() {
 	const platform::Vec2 axes = world().system<platform::InputSystem>().input().axes();
@@ -21,3 +22,10 @@ void Test::update() {
 	}
 	transform().setPosition(target->position() + joystickDirection * leadDistance);
 }
+
+namespace {
+
+const platform::RegisterKind<Test> kTest("Test", {platform::field("cameraTarget", &Test::cameraTarget),
+												  platform::field("leadDistance", &Test::leadDistance)});
+
+} // namespace
