@@ -12,6 +12,7 @@
 #include "platform/scene/random.h"
 #include "platform/scene/world.h"
 #include "platform/sdl/window_driver.h"
+#include "platform/services/local_ads.h"
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/ui_system.h"
@@ -92,6 +93,7 @@ void configureEngine(const CommandLine& options) {
 	if (options.seed) {
 		platform::random().seed(*options.seed);
 	}
+	platform::setLocalAdOutcomeOverride(options.adOutcome);
 }
 
 int runGame(const CommandLine& options) {

@@ -34,6 +34,8 @@ std::string usageText() {
 		   "  --seed N            seed of the random source (a whole number >= 0)\n"
 		   "  --screenshot FILE   write the last frame as a PNG file at exit\n"
 		   "  --input-script FILE play timed key, axis and pointer events from FILE\n"
+		   "  --ad-outcome O      how every test advert ends: player, earned, skipped, no-fill or\n"
+		   "                      fails-to-show\n"
 		   "  --help              this text\n";
 }
 
@@ -76,6 +78,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
 		} else if (arg == "--input-script") {
 			if (!value(options.inputScript) || options.inputScript.empty()) {
 				return {std::nullopt, "--input-script needs a file"};
+			}
+		} else if (arg == "--ad-outcome") {
+			if (!value(text) || !(options.adOutcome = platform::localAdOutcomeFromName(text))) {
+				return {std::nullopt, "--ad-outcome needs player, earned, skipped, no-fill or fails-to-show"};
 			}
 		} else if (arg == "--seed") {
 			std::uint64_t seed = 0;

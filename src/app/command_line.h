@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/services/local_ads.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +23,8 @@ struct CommandLine {
 	std::string screenshot;
 	/// Timed input events to play (see platform/input/input_script.h).
 	std::string inputScript;
+	/// Fixes how every test advert ends; none: as content/services/local_adverts.json says.
+	std::optional<platform::LocalAdOutcome> adOutcome;
 	bool help = false;
 };
 

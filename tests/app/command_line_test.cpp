@@ -10,8 +10,8 @@
 namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
-	const auto r = app::parseCommandLine(
-		{"--headless", "--seconds", "2.5", "--realtime", "--data-dir", "/tmp/d", "--content-dir", "c", "--seed", "42"});
+	const auto r = app::parseCommandLine({"--headless", "--seconds", "2.5", "--realtime", "--data-dir", "/tmp/d",
+										  "--content-dir", "c", "--seed", "42", "--ad-outcome", "no-fill"});
 	ASSERT_TRUE(r.options);
 	EXPECT_TRUE(r.options->headless);
 	EXPECT_TRUE(r.options->realtime);
@@ -19,6 +19,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
 	EXPECT_EQ(r.options->dataDir, "/tmp/d");
 	EXPECT_EQ(r.options->contentDir, "c");
 	EXPECT_EQ(*r.options->seed, 42u);
+	EXPECT_EQ(r.options->adOutcome, platform::LocalAdOutcome::NoFill);
 }
 
 struct BadCase {
@@ -40,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineErrors,
 										 BadCase{{"--seconds", "-3"}, "--seconds"},
 										 BadCase{{"--seconds", "5x"}, "--seconds"}, BadCase{{"--seed", "-1"}, "--seed"},
 										 BadCase{{"--seed", "1.5"}, "--seed"}, BadCase{{"--data-dir"}, "--data-dir"},
-										 BadCase{{"--content-dir", ""}, "--content-dir"}));
+										 BadCase{{"--content-dir", ""}, "--content-dir"},
+										 BadCase{{"--ad-outcome", "maybe"}, "--ad-outcome"}));
 
 int runGame(const std::string& args) {
 	const std::string command = std::string(ZG_GAME_EXE) + " " + args + " >/dev/null 2>&1";

@@ -1,6 +1,7 @@
 #pragma once
 
-// services/: local stand-ins of outside services (analytics) and the debug console.
+// services/: the outside services (analytics, remote configuration, adverts, browser and store, installed
+// packages) behind small interfaces with local stand-ins (service_slot.h), and the debug console.
 
 #include <chrono>
 #include <filesystem>
