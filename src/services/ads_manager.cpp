@@ -3,6 +3,7 @@
 #include "core/sound/sound_manager.h"
 #include "platform/base/log.h"
 #include "platform/scene/world.h"
+#include "platform/scenefile/kind_registry.h"
 
 #include <string>
 
@@ -10,6 +11,8 @@ namespace {
 
 // Seconds of game time from the start to the rewarded-ads log line.
 constexpr float kLoadRewardedDelay = 2.0f;
+
+const platform::RegisterKind<AdsManager> kAdsManagerKind("AdsManager", {});
 
 void adsLine(std::string_view text, std::string_view slotId) {
 	platform::logInfo("ADS: " + std::string(text) + " " + std::string(slotId));

@@ -3,6 +3,7 @@
 #include "core/data/date_time.h"
 #include "platform/base/log.h"
 #include "platform/scene/world.h"
+#include "platform/scenefile/kind_registry.h"
 #include "platform/services/remote_config.h"
 #include "platform/services/service_slot.h"
 #include "services/ad_network_manager.h"
@@ -21,6 +22,13 @@ std::string localTimeText(std::chrono::system_clock::time_point time) {
 	const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count();
 	return DateTime::LocalFromUtc(DateTime::FromTicks(DateTime::UnixEpochTicks + micros * 10)).ToString();
 }
+
+// The scene places the hub and points it at the menus' cover; the build's settings come from its file.
+const platform::RegisterKind<SDK> kSdkKind("SDK", {
+													  platform::field("loadingObj", &SDK::loadingObj),
+													  platform::field("IsUseRemoteData", &SDK::IsUseRemoteData),
+													  platform::field("settingsFile", &SDK::settingsFile),
+												  });
 
 } // namespace
 
@@ -60,8 +68,7 @@ void SDK::applySettingsFile() {
 	if (settingsFile.empty()) {
 		return;
 	}
-	const SdkSettings current{Prefix,		   androidVersionCode, iosVersionCode, IsUseRemoteData,
-							  AndroidApiInfor, IosApiInfor,		   storeLinks};
+	const SdkSettings current{Prefix, androidVersionCode, iosVersionCode, AndroidApiInfor, IosApiInfor, storeLinks};
 	auto read = loadSdkSettings(settingsFile, current);
 	if (!read) {
 		platform::logError(settingsFile + ": the hub keeps the settings it had");
@@ -70,7 +77,6 @@ void SDK::applySettingsFile() {
 	Prefix = std::move(read->Prefix);
 	androidVersionCode = read->androidVersionCode;
 	iosVersionCode = read->iosVersionCode;
-	IsUseRemoteData = read->IsUseRemoteData;
 	AndroidApiInfor = std::move(read->AndroidApiInfor);
 	IosApiInfor = std::move(read->IosApiInfor);
 	storeLinks = std::move(read->storeLinks);
@@ -208,19 +214,15 @@ void SDK::InitAds() {
 }
 
 void SDK::SetLoadingShown(bool shown) {
-	LoadingCoverLink* cover = loadingObj.get();
-	if (cover == nullptr) {
-		const auto found = findLinks<LoadingCoverLink>(true);
-		if (!found.empty()) {
-			loadingObj = found.front();
-			cover = found.front();
-		}
-	}
-	if (cover == nullptr) {
-		platform::logInfo(std::string("loading cover (none): ") + (shown ? "shown" : "hidden"));
+	if (platform::GameObject* cover = loadingObj.get()) {
+		cover->setActive(shown);
 		return;
 	}
-	cover->SetLoadingCoverShown(shown);
+	if (const auto links = findLinks<LoadingCoverLink>(true); !links.empty()) {
+		links.front()->SetLoadingCoverShown(shown);
+		return;
+	}
+	platform::logInfo(std::string("loading cover (none): ") + (shown ? "shown" : "hidden"));
 }
 
 void SDK::RunAfterRealSeconds(float seconds, std::function<void()> action) {

@@ -30,26 +30,29 @@ class SDK : public SingletonComponent<SDK> {
 public:
 	static constexpr std::string_view kTypeName = "SDK";
 
-	// Settings (the scene's, or the build's from `settingsFile`).
-	/// The loading cover shown while an advert is prepared; hidden at start. Looked up when the scene sets none.
-	LinkRef<LoadingCoverLink> loadingObj;
+	// Settings of the scene.
+	/// The loading cover shown (activated) while an advert is prepared; hidden at start. Without one the
+	/// menus' LoadingCoverLink is asked.
+	platform::Ref<platform::GameObject> loadingObj;
+	/// Fetch remote values at all.
+	bool IsUseRemoteData = true;
+	/// The content file (under content/) the build's settings below are read from when the hub wakes;
+	/// empty keeps them as they were set.
+	std::string settingsFile = "services/sdk.json";
+
+	// Settings of the build.
 	/// Build-specific prefix of the remote key.
 	std::string Prefix;
 	/// Version code of this build, compared with the remote versionCode.
 	std::int32_t androidVersionCode = 0;
 	/// Not used on this platform.
 	std::int32_t iosVersionCode = 0;
-	/// Fetch remote values at all.
-	bool IsUseRemoteData = true;
 	/// The default record, registered as the default value of the remote key.
 	::ApiInfor AndroidApiInfor;
 	/// Not used on this platform.
 	::ApiInfor IosApiInfor;
 	/// The store's link prefixes.
 	StoreLinks storeLinks;
-	/// A content file (under content/) the settings above are read from when the hub wakes; empty keeps them
-	/// as they were set.
-	std::string settingsFile = "services/sdk.json";
 
 	// Shared state.
 	/// Whether the banner is wanted.

@@ -29,7 +29,6 @@ std::optional<SdkSettings> loadSdkSettings(std::string_view file, SdkSettings cu
 	reader.read("Prefix", current.Prefix);
 	reader.read("androidVersionCode", current.androidVersionCode);
 	reader.read("iosVersionCode", current.iosVersionCode);
-	reader.read("IsUseRemoteData", current.IsUseRemoteData);
 	readRecord(reader, "AndroidApiInfor", current.AndroidApiInfor);
 	readRecord(reader, "IosApiInfor", current.IosApiInfor);
 	if (const nlohmann::json* links = reader.child("storeLinks")) {

@@ -9,13 +9,12 @@
 #include <string_view>
 
 /// The hub's build settings as a content file holds them (content/services/sdk.json): the keys are the
-/// hub's field names ("Prefix", "androidVersionCode", "iosVersionCode", "IsUseRemoteData",
-/// "AndroidApiInfor", "IosApiInfor") and "storeLinks" {"appDetails", "developerById", "developerByName"}.
+/// hub's field names ("Prefix", "androidVersionCode", "iosVersionCode", "AndroidApiInfor", "IosApiInfor")
+/// and "storeLinks" {"appDetails", "developerById", "developerByName"}.
 struct SdkSettings {
 	std::string Prefix;
 	std::int32_t androidVersionCode = 0;
 	std::int32_t iosVersionCode = 0;
-	bool IsUseRemoteData = true;
 	ApiInfor AndroidApiInfor;
 	ApiInfor IosApiInfor;
 	StoreLinks storeLinks;

@@ -1,7 +1,9 @@
 // The hub's start: defaults, fetch, activation, the record, logging, the update offer and the ad layer.
 #include "services/sdk_fixture.h"
 
+#include "platform/scenefile/scene_file.h"
 #include "platform/services/packages.h"
+#include "services/ads_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,30 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SdkFetchOutcomeTest, ::testing::ValuesIn(kFet
 	std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
 	return name;
 });
+
+TEST_F(SdkStartTest, TheSceneFilePlacesTheHubWithItsCoverHiddenAndTheBuildsSettings) {
+	auto read = platform::readSceneText(R"({"objects": [
+		{"name": "LoadingCover"},
+		{"name": "SDK", "components": [{"component": "SDK", "loadingObj": {"object": "LoadingCover"}}]},
+		{"name": "AdsManager", "components": [{"component": "AdsManager"}]}]})",
+										"scenes/MainScene.json");
+	ASSERT_TRUE(read.ok()) << read.error().text();
+	world().scenes().registerScene(
+		"MainScene", 1, [&](platform::World& w, platform::Scene&) { platform::buildScene(w, read.value()); });
+	world().scenes().loadScene("MainScene");
+	step(6);
+	SDK* hub = SDK::instance.get();
+	ASSERT_NE(hub, nullptr);
+	ASSERT_NE(hub->loadingObj.get(), nullptr);
+	EXPECT_EQ(hub->loadingObj->name(), "LoadingCover");
+	EXPECT_FALSE(hub->loadingObj->activeSelf()) << "hidden when the hub starts";
+	EXPECT_EQ(hub->GetKey(), "zg_apiInfor_android") << "the build's settings file";
+	ASSERT_NE(hub->AdNetwork, nullptr);
+	EXPECT_NE(AdsManager::instance(), nullptr);
+
+	hub->ShowInter(nullptr);
+	EXPECT_TRUE(hub->loadingObj->activeSelf()) << "the cover is the scene's object";
+}
 
 TEST_F(SdkStartTest, TheRecordSwitchesAllLoggingOnOrOff) {
 	ApiInfor quiet = adRecord();
