@@ -112,6 +112,11 @@ int runGame(const CommandLine& options) {
 	// Headless runs still play through the recording device so that game code behaves the same.
 	const auto audio = openAudioDevice(options.headless ? AudioBackend::Headless : AudioBackend::Sdl);
 	platform::World world;
+	// Content that does not read stops the start before anything opens.
+	if (auto problem = registerGameScenes(world.scenes())) {
+		platform::logError("The game cannot start: " + *problem);
+		return 1;
+	}
 	world.addPhaseHook(platform::FramePhase::Render,
 					   [&world, &audio] { audio->update(world.time().unscaledDeltaTime()); });
 	world.addQuitHook([] { platform::prefs().save(); });
@@ -151,7 +156,6 @@ int runGame(const CommandLine& options) {
 		ui.paint(r);
 	});
 
-	registerGameScenes(world.scenes());
 	world.scenes().loadScene(0);
 
 	platform::LoopSettings settings;

@@ -1,36 +1,22 @@
 #include "core/save/save_data_codec.h"
 #include "platform/storage/files.h"
+#include "support/game_process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-	int code;
-	std::string output;
-};
+using GameRun = testing_support::GameProcess;
 
 // Runs the game headless for three seconds of game time with these folders.
 GameRun runGame(const fs::path& dataDir, const std::string& extra = {}) {
-	const std::string command =
-		std::string(ZG_GAME_EXE) + " --headless --seconds 3 --data-dir '" + dataDir.string() + "' " + extra + " 2>&1";
-	FILE* pipe = popen(command.c_str(), "r");
-	EXPECT_NE(pipe, nullptr);
-	std::string output;
-	char buffer[4096];
-	while (pipe != nullptr && fgets(buffer, sizeof buffer, pipe) != nullptr) {
-		output += buffer;
-	}
-	const int status = pipe != nullptr ? pclose(pipe) : -1;
-	return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+	return testing_support::runGameProcess("--headless --seconds 3 --data-dir '" + dataDir.string() + "' " + extra);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-#include "battle/splash.h"
+#include "battle/loading/splash.h"
 
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
+#include "platform/scenefile/kind_registry.h"
 
 namespace {
 
@@ -18,3 +19,9 @@ platform::Routine Splash::waitAndLoad() {
 	co_await platform::WaitRealSeconds{kSplashRealSeconds};
 	world().scenes().loadScene(kLoadingSceneBuildIndex);
 }
+
+namespace {
+
+const platform::RegisterKind<Splash> kSplash("Splash", {});
+
+} // namespace
