@@ -1,5 +1,6 @@
 #include "services/sdk.h"
 
+#include "core/common/link_ref.h"
 #include "core/data/date_time.h"
 #include "platform/base/log.h"
 #include "platform/scene/world.h"
@@ -8,6 +9,7 @@
 #include "platform/services/service_slot.h"
 #include "services/ad_network_manager.h"
 #include "services/sdk_settings.h"
+#include "services/service_links.h"
 
 #include <chrono>
 

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "core/common/link_ref.h"
 #include "core/common/singleton_component.h"
 #include "platform/scene/routine.h"
 #include "platform/ui/ui_event_list.h"
 #include "services/api_infor.h"
-#include "services/service_links.h"
 #include "services/store_links.h"
 
 #include <functional>
