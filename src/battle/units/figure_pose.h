@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/scene/object.h"
+
+#include <string>
+
+/// Poses a fighter's figure from its animator, both on the body model's object: the figure walks while
+/// the speed (or run) parameter is on and lies on the ground once the animator is in the death state.
+/// A detached dead body keeps lying until it is removed.
+class FigurePose : public platform::Component {
+public:
+	std::unique_ptr<platform::Component> clone() const override { return platform::cloneAs(*this); }
+	void lateUpdate() override;
+
+	/// A float parameter: walking while it is above 0.5; empty for none.
+	std::string speedParameter = "Speed_f";
+	/// A bool parameter: walking while it is set; empty for none.
+	std::string runParameter;
+	/// The state in which the figure lies on the ground.
+	std::string deathState = "Death";
+	/// Walk swing, radians of stride per second at full pace.
+	float strideRate = 11.0f;
+	/// Share of the way from standing to walking (and back) per second.
+	float blendRate = 6.0f;
+};

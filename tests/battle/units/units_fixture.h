@@ -1,0 +1,125 @@
+#pragma once
+
+#include "battle/flow/game_manager.h"
+#include "battle/squad/camera_target.h"
+#include "battle/squad/test.h"
+#include "battle/units/survivor_human.h"
+#include "battle/units/zombie_human.h"
+#include "platform/physics/physics_components.h"
+#include "platform/render/render_components.h"
+#include "platform/scene/world.h"
+#include "support/headless_world.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace units_test {
+
+/// A zombie that records every hit and dies as the zombies do: once, through the flow, when a hit leaves
+/// it at 0 or less. It stands still.
+class TestZombie : public ZombieHuman {
+public:
+	std::unique_ptr<platform::Component> clone() const override { return platform::cloneAs(*this); }
+	float TakeDamage(float damage, bool isCritical) override {
+		const float before = countHealth;
+		hits.emplace_back(damage, isCritical);
+		const float left = ZombieHuman::TakeDamage(damage, isCritical);
+		if (before > 0.0f && left <= 0.0f) {
+			++deaths;
+			if (GameManager* flow = GameManager::instance.get()) {
+				flow->DecreaseZombie(*this);
+			}
+			platform::destroy(gameObject());
+		}
+		return left;
+	}
+	/// The damage of every hit, in order.
+	std::vector<float> damages() const {
+		std::vector<float> list;
+		for (const auto& [damage, critical] : hits) {
+			list.push_back(damage);
+		}
+		return list;
+	}
+
+	std::vector<std::pair<float, bool>> hits;
+	int deaths = 0;
+};
+
+/// A headless world with a game-flow controller that loads no scene (its mode set by each test), the
+/// squad's move target and camera target, and builders for heroes, zombies and walls on the real layers.
+class UnitsTest : public testing_support::HeadlessWorldTest {
+protected:
+	void SetUp() override {
+		platform::GameObject& flowObject = world().createObject("GameManager");
+		flowObject.setActive(false);
+		flow = &flowObject.addComponent<GameManager>();
+		// Woken (it sets the instance) but never started: no scene is loaded.
+		flow->setEnabled(false);
+		flowObject.setActive(true);
+		flow->isTutorialNow = false;
+		flow->currentGameMode = GameManager::GameModes::GamePlay;
+		cameraTarget = &world().createObject("CameraTarget").addComponent<CameraTarget>();
+		platform::GameObject& targetObject = world().createObject("SquadTarget");
+		squadTarget = &targetObject.addComponent<::Test>();
+		squadTarget->cameraTarget = &cameraTarget->transform();
+	}
+
+	int layer(std::string_view name) { return platform::physics().layers().find(name).value_or(0); }
+
+	/// An inactive object on a named layer with a tag; activate it once it is filled.
+	platform::GameObject& unitObject(const char* name, const char* tag, std::string_view layerName, platform::Vec3 at) {
+		platform::GameObject& object = world().createObject(name);
+		object.setActive(false);
+		object.setTag(tag);
+		object.setLayer(layer(layerName));
+		object.transform().setPosition(at);
+		return object;
+	}
+
+	/// A hero body: rigid body, circle collider and a turning body model with a figure.
+	template <class T = SurvivorHuman>
+	T& hero(platform::Vec3 at, SurvivorHuman::HeroType kind = SurvivorHuman::HeroType::AUTOMATIC) {
+		platform::GameObject& object = unitObject("Hero", "Survivor", "Survivor", at);
+		auto& rb = object.addComponent<platform::Rigidbody>();
+		rb.freezeRotation = true;
+		object.addComponent<platform::Collider>().radius = 0.35f;
+		platform::GameObject& model = world().createObject("Body", &object.transform());
+		model.addComponent<platform::FigureRenderer>();
+		T& unit = object.addComponent<T>();
+		unit.heroType = kind;
+		unit.body = &model.transform();
+		return unit;
+	}
+
+	TestZombie& zombie(platform::Vec3 at, float health = 100.0f, const char* tag = "Dazuzi") {
+		platform::GameObject& object = unitObject("Zombie", tag, "Dazuzi", at);
+		auto& rb = object.addComponent<platform::Rigidbody>();
+		rb.freezeRotation = true;
+		rb.mass = 1000.0f;
+		object.addComponent<platform::Collider>().radius = 0.4f;
+		TestZombie& unit = object.addComponent<TestZombie>();
+		unit.countHealth = health;
+		object.setActive(true);
+		return unit;
+	}
+
+	/// A static box on the "Obstacle" layer.
+	platform::GameObject& wall(platform::Vec3 at, platform::Vec3 size) {
+		platform::GameObject& object = unitObject("Wall", "Obstacle", "Obstacle", at);
+		auto& box = object.addComponent<platform::Collider>();
+		box.shape = platform::ShapeType::Box;
+		box.size = size;
+		object.setActive(true);
+		return object;
+	}
+
+	GameManager* flow = nullptr;
+	CameraTarget* cameraTarget = nullptr;
+	::Test* squadTarget = nullptr;
+};
+
+} // namespace units_test
