@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 #include "platform/storage/files.h"
+#include "platform/storage/json_text.h"
 
 namespace platform {
 
@@ -11,17 +12,17 @@ std::optional<nlohmann::json> loadContentJson(std::string_view relative) {
 		logError("content path refused: " + std::string(relative));
 		return std::nullopt;
 	}
-	const auto text = readTextFile(*path);
-	if (!text) {
-		logError("cannot read content file " + path->string());
+	const auto text = readText(*path);
+	if (!text.content) {
+		logError("content file: " + text.error);
 		return std::nullopt;
 	}
-	auto parsed = nlohmann::json::parse(*text, nullptr, false);
-	if (parsed.is_discarded()) {
-		logError("content file is not valid JSON: " + path->string());
+	auto parsed = parseJson(*text.content);
+	if (!parsed.value) {
+		logError("content file is not valid JSON: " + path->string() + ": " + parsed.error);
 		return std::nullopt;
 	}
-	return parsed;
+	return std::move(parsed.value);
 }
 
 ContentReader::ContentReader(const nlohmann::json& object, std::string where)

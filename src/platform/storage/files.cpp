@@ -2,13 +2,13 @@
 
 #include "platform/base/log.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <random>
-#include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -39,6 +39,117 @@ bool isSafeRelative(std::string_view relative) {
 		}
 	}
 	return true;
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+SyncObserver& syncObserverStore() {
+	static SyncObserver observer;
+	return observer;
+}
+
+bool syncDescriptor(int fd, const fs::path& path) {
+	if (::fsync(fd) != 0) {
+		return false;
+	}
+	if (const auto& observer = syncObserverStore()) {
+		observer(path);
+	}
+	return true;
+}
+
+// The rename lives in the folder's own entries, which need a flush of their own to survive a power cut.
+bool syncFolder(const fs::path& folder) {
+	const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (fd < 0) {
+		return false;
+	}
+	const bool ok = syncDescriptor(fd, folder);
+	::close(fd);
+	return ok;
+}
+
+bool isLeftoverTemporary(const std::string& name) {
+	const auto mark = name.rfind(kTemporaryMark);
+	if (mark == std::string::npos || mark == 0) {
+		return false;
+	}
+	const auto digits = std::string_view(name).substr(mark + kTemporaryMark.size());
+	return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::string systemError(int code) {
+	return std::strerror(code);
+}
+
+// Reads the whole of an open descriptor, refusing more than `maxBytes`.
+template <class Content> FileRead<Content> readDescriptor(int fd, const fs::path& path, std::size_t maxBytes) {
+	FileRead<Content> result;
+	struct stat info {};
+	if (::fstat(fd, &info) != 0) {
+		result.error = "cannot read " + path.string() + ": " + systemError(errno);
+		return result;
+	}
+	if (S_ISDIR(info.st_mode)) {
+		result.error = "cannot read " + path.string() + ": it is a folder, not a file";
+		return result;
+	}
+	const std::string tooLarge =
+		"cannot read " + path.string() + ": it is larger than " + std::to_string(maxBytes) + " bytes";
+	const bool sized = S_ISREG(info.st_mode);
+	if (sized && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+		result.error = tooLarge;
+		return result;
+	}
+	Content content;
+	// A regular file is read in one piece of its size; anything else in steps, never past the limit.
+	content.resize(sized ? static_cast<std::size_t>(info.st_size) : std::min<std::size_t>(maxBytes, 64 * 1024));
+	std::size_t length = 0;
+	while (true) {
+		char* const into = length < content.size() ? reinterpret_cast<char*>(content.data()) + length : nullptr;
+		char probe = 0;
+		// Once the buffer is full one byte more tells whether there is more: a file that grew, or a device.
+		const ssize_t n = into != nullptr ? ::read(fd, into, content.size() - length) : ::read(fd, &probe, 1);
+		if (n < 0 && errno == EINTR) {
+			continue;
+		}
+		if (n < 0) {
+			result.error = "cannot read " + path.string() + ": " + systemError(errno);
+			return result;
+		}
+		if (n == 0) {
+			break;
+		}
+		if (into == nullptr) {
+			if (length >= maxBytes) {
+				result.error = tooLarge;
+				return result;
+			}
+			content.resize(std::min(maxBytes, std::max<std::size_t>(content.size() * 2, 4096)));
+			content[length] = static_cast<typename Content::value_type>(probe);
+		}
+		length += static_cast<std::size_t>(n);
+	}
+	content.resize(length);
+	result.content = std::move(content);
+	return result;
+}
+
+template <class Content> FileRead<Content> readWhole(const fs::path& path, std::size_t maxBytes) {
+	// Non-blocking open: a pipe without a writer must not hang the reader at open.
+	const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+	if (fd < 0) {
+		FileRead<Content> result;
+		result.error = "cannot read " + path.string() + ": " + systemError(errno);
+		return result;
+	}
+	const int flags = ::fcntl(fd, F_GETFL);
+	if (flags >= 0) {
+		::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+	}
+	auto result = readDescriptor<Content>(fd, path, maxBytes);
+	::close(fd);
+	return result;
 }
 
 } // namespace
@@ -86,13 +197,61 @@ void setContentFolder(const fs::path& folder) {
 	contentFolderStore() = folder;
 }
 
+std::optional<std::string> checkWritableFolder(const fs::path& folder) {
+	std::error_code ec;
+	fs::create_directories(folder, ec);
+	if (ec) {
+		return "the folder " + folder.string() + " cannot be created: " + ec.message();
+	}
+	if (!fs::is_directory(folder, ec)) {
+		return "the folder " + folder.string() + " is not a folder";
+	}
+	// Only making a file tells for sure: permissions, read-only mounts and full disks all show here.
+	const fs::path probe = folder / (".write-check-" + std::to_string(::getpid()));
+	const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+	if (fd < 0) {
+		return "the folder " + folder.string() + " cannot be written: " + systemError(errno);
+	}
+	const bool written = ::write(fd, "x", 1) == 1;
+	::close(fd);
+	fs::remove(probe, ec);
+	if (!written) {
+		return "the folder " + folder.string() + " cannot be written: no space left";
+	}
+	return std::nullopt;
+}
+
+SyncObserver setSyncObserver(SyncObserver observer) {
+	SyncObserver previous = std::move(syncObserverStore());
+	syncObserverStore() = std::move(observer);
+	return previous;
+}
+
+std::size_t removeLeftoverTemporaries(const fs::path& folder) {
+	std::size_t removed = 0;
+	std::error_code ec;
+	for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+		const fs::path& entry = it->path();
+		std::error_code typeEc;
+		if (!it->is_regular_file(typeEc) || !isLeftoverTemporary(entry.filename().string())) {
+			continue;
+		}
+		std::error_code removeEc;
+		if (fs::remove(entry, removeEc)) {
+			logInfo("removed " + entry.string() + ", left by a write that did not finish");
+			++removed;
+		}
+	}
+	return removed;
+}
+
 bool writeFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes) {
 	std::error_code ec;
 	if (path.has_parent_path()) {
 		fs::create_directories(path.parent_path(), ec);
 	}
 	static thread_local std::mt19937_64 rng{std::random_device{}()};
-	const fs::path temp = path.string() + ".tmp-" + std::to_string(rng() % 1000000000ULL);
+	const fs::path temp = path.string() + std::string(kTemporaryMark) + std::to_string(rng() % 1000000000ULL);
 	const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 	if (fd < 0) {
 		logError("cannot write " + path.string() + ": cannot create temporary file");
@@ -108,7 +267,7 @@ bool writeFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes) 
 		}
 		written += static_cast<std::size_t>(n);
 	}
-	ok = ok && ::fsync(fd) == 0;
+	ok = ok && syncDescriptor(fd, temp);
 	ok = (::close(fd) == 0) && ok;
 	if (ok) {
 		fs::rename(temp, path, ec);
@@ -117,33 +276,33 @@ bool writeFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes) 
 	if (!ok) {
 		fs::remove(temp, ec);
 		logError("cannot write " + path.string());
+		return false;
 	}
-	return ok;
+	if (!syncFolder(path.has_parent_path() ? path.parent_path() : fs::path("."))) {
+		// The file is complete under its new name; only a power cut could still lose the name.
+		logWarning("cannot flush the folder of " + path.string());
+	}
+	return true;
 }
 
 bool writeFileAtomic(const fs::path& path, std::string_view text) {
 	return writeFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-std::optional<std::string> readTextFile(const fs::path& path) {
-	std::ifstream in(path, std::ios::binary);
-	if (!in) {
-		return std::nullopt;
-	}
-	std::ostringstream out;
-	out << in.rdbuf();
-	if (in.bad()) {
-		return std::nullopt;
-	}
-	return out.str();
+FileRead<std::string> readText(const fs::path& path, std::size_t maxBytes) {
+	return readWhole<std::string>(path, maxBytes);
 }
 
-std::optional<std::vector<std::uint8_t>> readBinaryFile(const fs::path& path) {
-	auto text = readTextFile(path);
-	if (!text) {
-		return std::nullopt;
-	}
-	return std::vector<std::uint8_t>(text->begin(), text->end());
+FileRead<std::vector<std::uint8_t>> readBytes(const fs::path& path, std::size_t maxBytes) {
+	return readWhole<std::vector<std::uint8_t>>(path, maxBytes);
+}
+
+std::optional<std::string> readTextFile(const fs::path& path, std::size_t maxBytes) {
+	return readText(path, maxBytes).content;
+}
+
+std::optional<std::vector<std::uint8_t>> readBinaryFile(const fs::path& path, std::size_t maxBytes) {
+	return readBytes(path, maxBytes).content;
 }
 
 std::optional<fs::path> contentPath(std::string_view relative) {

@@ -2,6 +2,7 @@
 
 #include "platform/base/assert.h"
 #include "platform/storage/files.h"
+#include "platform/storage/nrbf_bytes.h"
 
 #include <algorithm>
 #include <bit>
@@ -31,7 +32,8 @@ struct FormatError : std::runtime_error {
 
 class Parser {
 public:
-	Parser(std::span<const std::uint8_t> bytes, const ReadOptions& options) : m_bytes(bytes), m_options(options) {}
+	Parser(std::span<const std::uint8_t> bytes, const ReadOptions& options)
+		: m_in(bytes, CursorFail{this}), m_options(options) {}
 
 	Graph run() {
 		readHeader();
@@ -69,51 +71,28 @@ private:
 	};
 
 	[[noreturn]] void fail(const std::string& what) const {
-		throw FormatError("NRBF stream: " + what + " (at byte " + std::to_string(m_pos) + ")");
+		throw FormatError("NRBF stream: " + what + " (at byte " + std::to_string(m_in.position()) + ")");
 	}
 
-	void need(std::size_t count) const {
-		if (m_bytes.size() - m_pos < count) {
-			fail("truncated");
-		}
-	}
-
-	std::uint64_t little(std::size_t count) {
-		need(count);
-		std::uint64_t value = 0;
-		for (std::size_t i = 0; i < count; ++i) {
-			value |= std::uint64_t{m_bytes[m_pos + i]} << (8 * i);
-		}
-		m_pos += count;
-		return value;
-	}
-
-	std::uint8_t u8() { return static_cast<std::uint8_t>(little(1)); }
-	std::int32_t i32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(little(4))); }
-
-	std::string lengthPrefixed() {
-		std::uint32_t length = 0;
-		for (int i = 0;; ++i) {
-			const auto byte = u8();
-			if (i == 4 && byte > 0x07) {
-				fail("string length out of range");
+	struct CursorFail {
+		const Parser* parser;
+		[[noreturn]] void operator()(ByteError error, std::size_t length) const {
+			switch (error) {
+				case ByteError::Truncated:
+					parser->fail("truncated");
+				case ByteError::BadLength:
+					parser->fail("string length out of range");
+				case ByteError::TooLong:
+					parser->fail("string of " + std::to_string(length) + " bytes exceeds the limit");
 			}
-			length |= std::uint32_t{byte & 0x7Fu} << (7 * i);
-			if ((byte & 0x80u) == 0) {
-				break;
-			}
-			if (i == 4) {
-				fail("string length out of range");
-			}
+			parser->fail("unreadable bytes");
 		}
-		if (length > m_options.limits.maxStringBytes) {
-			fail("string of " + std::to_string(length) + " bytes exceeds the limit");
-		}
-		need(length);
-		std::string text(reinterpret_cast<const char*>(m_bytes.data() + m_pos), length);
-		m_pos += length;
-		return text;
-	}
+	};
+
+	std::uint64_t little(std::size_t count) { return m_in.little(count); }
+	std::uint8_t u8() { return m_in.u8(); }
+	std::int32_t i32() { return m_in.i32(); }
+	std::string lengthPrefixed() { return std::string(m_in.lengthPrefixed(m_options.limits.maxStringBytes)); }
 
 	void readHeader() {
 		if (u8() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
@@ -306,7 +285,7 @@ private:
 		object.kind = Object::Kind::Array;
 		object.elementType = readTypeExtra(u8());
 		// Null runs are legal, so the declared length says little about the bytes that follow.
-		object.values.reserve(std::min<std::size_t>(static_cast<std::size_t>(length), m_bytes.size() - m_pos));
+		object.values.reserve(std::min<std::size_t>(static_cast<std::size_t>(length), m_in.left()));
 		while (object.values.size() < static_cast<std::size_t>(length)) {
 			if (object.elementType.binaryType == BinaryType::Primitive) {
 				object.values.push_back(readPrimitive(object.elementType.primitive));
@@ -393,8 +372,7 @@ private:
 		}
 	}
 
-	std::span<const std::uint8_t> m_bytes;
-	std::size_t m_pos = 0;
+	ByteCursor<CursorFail> m_in;
 	const ReadOptions& m_options;
 	Graph m_graph;
 	std::map<std::int32_t, std::string> m_libraries;
@@ -894,12 +872,8 @@ void RecordWriter::primitive(const Value& value) {
 }
 
 void RecordWriter::lengthPrefixed(std::string_view text) {
-	auto length = static_cast<std::uint32_t>(text.size());
-	do {
-		const auto low = static_cast<std::uint8_t>(length & 0x7Fu);
-		length >>= 7;
-		byte(length != 0 ? static_cast<std::uint8_t>(low | 0x80u) : low);
-	} while (length != 0);
+	std::uint8_t prefix[kMaxLengthPrefix];
+	raw(std::span(prefix, writeLengthPrefix(static_cast<std::uint32_t>(text.size()), prefix)));
 	raw(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
