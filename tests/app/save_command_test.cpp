@@ -80,6 +80,12 @@ TEST_F(SaveCommandTest, BadInputIsNamedAndLeavesNoFile) {
 		change(j);
 		return j.dump();
 	};
+	// JSON that nlohmann cannot hold as a value: "@" in a member stands for `raw` in the text.
+	auto withRaw = [&](const char* member, const std::string& raw) {
+		auto text = with([&](auto& j) { j[member] = "@"; });
+		return text.replace(text.find("\"@\""), 3, raw);
+	};
+	const std::size_t maxText = SaveDataCodec::limits().maxStringBytes;
 	struct Case {
 		const char* name;
 		std::string json;
@@ -99,6 +105,13 @@ TEST_F(SaveCommandTest, BadInputIsNamedAndLeavesNoFile) {
 		{"text for a flag", with([](auto& j) { j["killedBosses"][0]["rewarded"] = "yes"; }),
 		 "\"killedBosses[0].rewarded\" must be true or false"},
 		{"list of the wrong shape", with([](auto& j) { j["boosters"] = 3; }), "\"boosters\" must be a list or null"},
+		{"a number no field can hold", withRaw("money", "1e400"), "the number 1e400 is too large"},
+		{"a negative one", withRaw("gems", "-1" + std::string(400, '0')), "is too large"},
+		{"nesting no record has", withRaw("heroData", std::string(100'000, '[') + std::string(100'000, ']')),
+		 "nested deeper than"},
+		{"a name longer than a save holds",
+		 with([&](auto& j) { j["killedBosses"][0]["name"] = std::string(maxText + 1, 'x'); }),
+		 "killedBosses[0].name is 1048577 bytes"},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -117,6 +130,7 @@ TEST_F(SaveCommandTest, ShowRefusesWhatIsNotASave) {
 	const std::pair<std::vector<std::string>, const char*> cases[] = {
 		{{"show", path("missing.dat")}, "cannot read"},
 		{{"show", path("junk.dat")}, "is not a readable save file"},
+		{{"show", dir.path().string()}, "is a folder"},
 		{{"show"}, "usage: save show FILE"},
 		{{"copy", "a", "b"}, "usage:"},
 	};

@@ -6,6 +6,12 @@
 
 namespace testing_support {
 
+SaveData freshSaveRecord() {
+	SaveData d;
+	d.Init();
+	return d;
+}
+
 SaveData fullSaveRecord() {
 	SaveData d;
 	d.Init();

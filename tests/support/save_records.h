@@ -6,6 +6,9 @@
 
 namespace testing_support {
 
+/// A fresh record (SaveData::Init).
+SaveData freshSaveRecord();
+
 /// A record with every member away from its fresh value: lists longer than their capacity steps,
 /// boss names with non-ASCII text and one over 127 bytes, large numbers and negative values.
 SaveData fullSaveRecord();

@@ -3,6 +3,8 @@
 //
 //   SavePeer make TEXT OUT   builds a record from the text form and serialises it to OUT
 //   SavePeer dump IN         deserialises IN and prints the text form to stdout
+//   SavePeer bench TEXT N    times N writes, reads and round trips of the record, to memory and to
+//                            a file beside TEXT, and prints microseconds per operation (tools/bench-save)
 //
 // The text form has one "name=value" line per member; lists give their size (or "null") followed by one
 // line per element, "name.i=field field ...". Floating-point values are their bit patterns in hex, dates
@@ -10,6 +12,7 @@
 // older build whose record lacks the last two members.
 using System;
 using System.Collections.Generic;
+using System.Diagnostics;
 using System.Globalization;
 using System.IO;
 using System.Reflection;
@@ -212,8 +215,70 @@ public static class SavePeer {
 		return d;
 	}
 
+	// Microseconds per call of `step`, after a warm-up of a tenth as many calls.
+	static double Time(int n, Action step) {
+		for (int i = 0; i < Math.Max(1, n / 10); i++) {
+			step();
+		}
+		var watch = Stopwatch.StartNew();
+		for (int i = 0; i < n; i++) {
+			step();
+		}
+		return watch.Elapsed.TotalMilliseconds * 1000.0 / n;
+	}
+
+	static int Bench(string textFile, int n) {
+		var data = Make(File.ReadAllText(textFile));
+		var formatter = new BinaryFormatter();
+		var encoded = new MemoryStream();
+		formatter.Serialize(encoded, data);
+		byte[] bytes = encoded.ToArray();
+		string file = textFile + ".peer-bench.dat";
+		var results = new List<KeyValuePair<string, double>>();
+		results.Add(new KeyValuePair<string, double>("write_buffer", Time(n, () => {
+			var m = new MemoryStream();
+			formatter.Serialize(m, data);
+		})));
+		results.Add(new KeyValuePair<string, double>("read_buffer", Time(n, () => {
+			formatter.Deserialize(new MemoryStream(bytes));
+		})));
+		results.Add(new KeyValuePair<string, double>("round_trip_buffer", Time(n, () => {
+			var m = new MemoryStream();
+			formatter.Serialize(m, data);
+			m.Position = 0;
+			formatter.Deserialize(m);
+		})));
+		results.Add(new KeyValuePair<string, double>("write_file", Time(n, () => {
+			using (var s = new FileStream(file, FileMode.Create)) {
+				formatter.Serialize(s, data);
+			}
+		})));
+		results.Add(new KeyValuePair<string, double>("read_file", Time(n, () => {
+			using (var s = new FileStream(file, FileMode.Open)) {
+				formatter.Deserialize(s);
+			}
+		})));
+		results.Add(new KeyValuePair<string, double>("round_trip_file", Time(n, () => {
+			using (var s = new FileStream(file, FileMode.Create)) {
+				formatter.Serialize(s, data);
+			}
+			using (var s = new FileStream(file, FileMode.Open)) {
+				formatter.Deserialize(s);
+			}
+		})));
+		File.Delete(file);
+		Console.Out.WriteLine("bytes=" + bytes.Length.ToString(Inv));
+		foreach (var r in results) {
+			Console.Out.WriteLine(r.Key + "=" + r.Value.ToString("F3", Inv));
+		}
+		return 0;
+	}
+
 	public static int Main(string[] args) {
 		try {
+			if (args.Length == 3 && args[0] == "bench") {
+				return Bench(args[1], I(args[2]));
+			}
 			if (args.Length == 3 && args[0] == "make") {
 				var data = Make(File.ReadAllText(args[1]));
 				using (var stream = new FileStream(args[2], FileMode.Create)) {
@@ -228,7 +293,7 @@ public static class SavePeer {
 				}
 				return 0;
 			}
-			Console.Error.WriteLine("usage: SavePeer make TEXT OUT | SavePeer dump IN");
+			Console.Error.WriteLine("usage: SavePeer make TEXT OUT | SavePeer dump IN | SavePeer bench TEXT N");
 			return 2;
 		} catch (Exception e) {
 			Console.Error.WriteLine(e.ToString());

@@ -1,9 +1,8 @@
-#include "core/save/save_data_codec.h"
+#include "core/save/save_graph_codec.h"
 
-#include "platform/storage/nrbf.h"
+#include "core/save/save_classes.h"
+#include "platform/base/assert.h"
 
-#include <array>
-#include <bit>
 #include <limits>
 #include <map>
 #include <set>
@@ -11,42 +10,18 @@
 
 namespace nrbf = platform::nrbf;
 
+namespace save_stream {
 namespace {
 
-constexpr std::string_view kRootClass = "SaveData";
-constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[";
-constexpr std::string_view kHeroClass = "SaveData+HeroData";
-constexpr std::string_view kZombieClass = "SaveData+ZombieData";
-constexpr std::string_view kAchievementClass = "SaveData+AchievementsCompleted";
-constexpr std::string_view kBoosterClass = "SaveData+BoostersData";
-constexpr std::string_view kBossClass = "KilledBosses";
-constexpr std::string_view kAbilityClass = "SaveData+PassiveAbilityData";
-constexpr std::array kElementClasses{kHeroClass,	kZombieClass, kAchievementClass,
-									 kBoosterClass, kBossClass,	  kAbilityClass};
-constexpr std::string_view kEnumValueMember = "value__";
-
-// Date kind "local" in the top two bits of the format's date primitive.
-constexpr std::uint64_t kLocalKind = std::uint64_t{2} << 62;
-constexpr std::uint64_t kTicksMask = (std::uint64_t{1} << 62) - 1;
-
-std::string& libraryNameStore() {
-	static std::string name(SaveDataCodec::kDefaultLibraryName);
-	return name;
-}
+constexpr std::string_view kHeroClass = kLists[0].element;
+constexpr std::string_view kZombieClass = kLists[1].element;
+constexpr std::string_view kAchievementClass = kLists[2].element;
+constexpr std::string_view kBoosterClass = kLists[3].element;
+constexpr std::string_view kBossClass = kLists[4].element;
+constexpr std::string_view kAbilityClass = kLists[5].element;
 
 nrbf::MemberType primitive(nrbf::PrimitiveType type) {
 	return {nrbf::BinaryType::Primitive, type, {}, {}};
-}
-
-std::string listClassName(std::string_view element, std::string_view library) {
-	return std::string(kListPrefix) + std::string(element) + ", " + std::string(library) + "]]";
-}
-
-std::int32_t capacityFor(std::size_t size) {
-	if (size == 0) {
-		return 0;
-	}
-	return static_cast<std::int32_t>(std::max<std::size_t>(4, std::bit_ceil(size)));
 }
 
 // Record to graph.
@@ -181,7 +156,7 @@ private:
 		nrbf::Object array;
 		array.kind = nrbf::Object::Kind::Array;
 		array.elementType = classType(element);
-		const auto capacity = static_cast<std::size_t>(capacityFor(records->size()));
+		const auto capacity = capacityFor(records->size());
 		for (std::size_t i = 0; i < capacity; ++i) {
 			if (i >= records->size() && !valueRecords) {
 				array.values.push_back(nrbf::Value::null());
@@ -190,9 +165,9 @@ private:
 			const T record = i < records->size() ? (*records)[i] : T{};
 			auto p = fields(record);
 			std::vector<nrbf::Member> members;
-			const auto& names = memberNames(element);
-			for (std::size_t m = 0; m < names.size(); ++m) {
-				members.push_back({std::string(names[m]), p.types[m]});
+			const auto& info = infoOf(element);
+			for (std::size_t m = 0; m < info.memberCount; ++m) {
+				members.push_back({std::string(info.members[m]), p.types[m]});
 			}
 			nrbf::Object o;
 			o.classIndex = classFor(element, m_library, std::move(members));
@@ -212,16 +187,14 @@ private:
 		return {declared, nrbf::Value::reference(m_graph.add(std::move(listObject)))};
 	}
 
-	static const std::vector<std::string_view>& memberNames(std::string_view element) {
-		static const std::map<std::string_view, std::vector<std::string_view>> names{
-			{kHeroClass, {"heroType", "currentLevel", "pickedUpCount", "diedCount", "isOpened"}},
-			{kZombieClass, {"zombieType", "killedByCapsule", "totalTimesKilled"}},
-			{kAchievementClass, {"typeID", "localID"}},
-			{kBoosterClass, {"type", "count"}},
-			{kBossClass, {"name", "count", "rewarded", "rewardedStage"}},
-			{kAbilityClass, {"abilityType", "abilityLevel"}},
-		};
-		return names.at(element);
+	static const ListInfo& infoOf(std::string_view element) {
+		for (const auto& info : kLists) {
+			if (info.element == element) {
+				return info;
+			}
+		}
+		ZG_ASSERT(false);
+		return kLists[0];
 	}
 
 	std::string m_library;
@@ -232,33 +205,6 @@ private:
 struct DecodeError : std::runtime_error {
 	using std::runtime_error::runtime_error;
 };
-
-bool acceptSaveClass(std::string_view name) {
-	static const std::set<std::string_view> exact{kRootClass,
-												  kHeroClass,
-												  kZombieClass,
-												  kAchievementClass,
-												  kBoosterClass,
-												  kBossClass,
-												  kAbilityClass,
-												  EnumInfo<SaveData::HeroData::HeroType>::fullName,
-												  EnumInfo<SaveData::ZombieData::ZombieType>::fullName,
-												  EnumInfo<SaveData::BoostersData::BoosterType>::fullName,
-												  EnumInfo<PassiveAbilityTypes>::fullName};
-	if (exact.contains(name)) {
-		return true;
-	}
-	for (const auto element : kElementClasses) {
-		if (name == std::string(element) + "[]") {
-			return true;
-		}
-		const auto prefix = std::string(kListPrefix) + std::string(element) + ",";
-		if (name.starts_with(prefix) && name.ends_with("]]")) {
-			return true;
-		}
-	}
-	return false;
-}
 
 // Graph to record. Members are found by name; a member the stream lacks keeps its empty value.
 class Decoder {
@@ -480,19 +426,42 @@ private:
 
 } // namespace
 
-const std::string& SaveDataCodec::libraryName() {
-	return libraryNameStore();
-}
-void SaveDataCodec::setLibraryName(std::string name) {
-	libraryNameStore() = std::move(name);
+bool acceptSaveClass(std::string_view name) {
+	static const std::set<std::string_view> exact{kRootClass,
+												  kHeroClass,
+												  kZombieClass,
+												  kAchievementClass,
+												  kBoosterClass,
+												  kBossClass,
+												  kAbilityClass,
+												  EnumInfo<SaveData::HeroData::HeroType>::fullName,
+												  EnumInfo<SaveData::ZombieData::ZombieType>::fullName,
+												  EnumInfo<SaveData::BoostersData::BoosterType>::fullName,
+												  EnumInfo<PassiveAbilityTypes>::fullName};
+	if (exact.contains(name)) {
+		return true;
+	}
+	for (const auto& info : kLists) {
+		const auto element = info.element;
+		if (name.size() == element.size() + 2 && name.starts_with(element) && name.ends_with("[]")) {
+			return true;
+		}
+		if (name.starts_with(kListPrefix) && name.substr(kListPrefix.size()).starts_with(element) &&
+			name.size() > kListPrefix.size() + element.size() && name[kListPrefix.size() + element.size()] == ',' &&
+			name.ends_with("]]")) {
+			return true;
+		}
+	}
+	return false;
 }
 
-std::vector<std::uint8_t> SaveDataCodec::encode(const SaveData& data) {
-	return nrbf::writeGraph(Encoder(libraryName()).run(data));
+nrbf::Graph toGraph(const SaveData& data, const std::string& library) {
+	return Encoder(library).run(data);
 }
 
-SaveDataCodec::DecodeResult SaveDataCodec::decode(std::span<const std::uint8_t> bytes) {
+SaveDataCodec::DecodeResult readThroughGraph(std::span<const std::uint8_t> bytes, const nrbf::ReadLimits& limits) {
 	nrbf::ReadOptions options;
+	options.limits = limits;
 	options.acceptClass = acceptSaveClass;
 	auto read = nrbf::readGraph(bytes, options);
 	if (!read.graph) {
@@ -504,3 +473,5 @@ SaveDataCodec::DecodeResult SaveDataCodec::decode(std::span<const std::uint8_t> 
 		return {std::nullopt, e.what()};
 	}
 }
+
+} // namespace save_stream

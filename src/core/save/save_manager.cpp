@@ -8,7 +8,13 @@
 namespace fs = std::filesystem;
 
 bool SaveManager::Save(const SaveData& data, const fs::path& path) {
-	if (!platform::writeFileAtomic(path, SaveDataCodec::encode(data))) {
+	const auto encoded = SaveDataCodec::tryEncode(data);
+	if (!encoded.ok()) {
+		// Written, the file could not be read back: the old one stays.
+		platform::logError("cannot save " + path.string() + ": " + encoded.error);
+		return false;
+	}
+	if (!platform::writeFileAtomic(path, encoded.bytes)) {
 		return false;
 	}
 	if (debug) {
@@ -22,9 +28,10 @@ bool SaveManager::Load(const fs::path& path, SaveData& data) {
 	if (!fs::exists(path, ec)) {
 		return false;
 	}
-	const auto bytes = platform::readBinaryFile(path);
-	auto decoded = bytes ? SaveDataCodec::decode(*bytes)
-						 : SaveDataCodec::DecodeResult{std::nullopt, "cannot read " + path.string()};
+	// The size is checked before the read: a huge or endless file costs nothing to refuse.
+	const auto bytes = platform::readBytes(path, SaveDataCodec::kMaxFileBytes);
+	auto decoded =
+		bytes.content ? SaveDataCodec::decode(*bytes.content) : SaveDataCodec::DecodeResult{std::nullopt, bytes.error};
 	if (!decoded.data) {
 		platform::logError(decoded.error);
 		MoveAside(path);

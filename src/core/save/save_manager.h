@@ -12,14 +12,15 @@ public:
 	static inline bool debug = true;
 
 	/// Writes the record atomically (temporary file beside `path`, flushed, renamed over it), so neither
-	/// a crash nor a shorter record leaves old bytes behind. False, with a log line, when the write fails;
-	/// the old file then stays as it was.
+	/// a crash nor a shorter record leaves old bytes behind. False, with a log line, when the write fails
+	/// or the record holds more than a save file can (SaveDataCodec::tryEncode); the old file then stays
+	/// as it was.
 	static bool Save(const SaveData& data, const std::filesystem::path& path);
 
 	/// False without a log line, record untouched, when no file exists at `path`. A file that cannot be
-	/// read as a save record logs why and is moved aside (see MoveAside) so that the reset that follows
-	/// cannot destroy it; the record is left untouched and the result is false. Otherwise the record is
-	/// replaced, "Data Loaded" logged and the result true.
+	/// read as a save record (a folder, larger than SaveDataCodec::kMaxFileBytes, malformed) logs why and is moved
+	/// aside (see MoveAside) so that the reset that follows cannot destroy it; the record is left untouched and the
+	/// result is false. Otherwise the record is replaced, "Data Loaded" logged and the result true.
 	static bool Load(const std::filesystem::path& path, SaveData& data);
 
 	/// Deletes the file (nothing happens when there is none).

@@ -1,6 +1,9 @@
 // The save file against an independent implementation of the format: the peer in tools/save-peer,
 // built here with Mono's compiler and run on Mono's BinaryFormatter.
+#include "core/save/save_data_codec.h"
 #include "core/save/save_manager.h"
+#include "core/save/save_stream.h"
+#include "platform/storage/files.h"
 
 #include "support/log_recorder.h"
 #include "support/save_records.h"
@@ -122,6 +125,11 @@ TEST_F(SaveInterop, EachSideReadsWhatTheOtherWrites) {
 		SaveData loaded;
 		ASSERT_TRUE(SaveManager::Load(theirs, loaded)) << "we read the peer's file";
 		EXPECT_EQ(describeSaveRecord(loaded), describeSaveRecord(record));
+		const auto bytes = platform::readBinaryFile(theirs);
+		ASSERT_TRUE(bytes);
+		const auto onePass = save_stream::readRecord(*bytes, SaveDataCodec::limits());
+		ASSERT_TRUE(onePass) << "the one-pass reader follows the peer's layout too";
+		EXPECT_EQ(describeSaveRecord(*onePass), describeSaveRecord(record));
 	}
 }
 

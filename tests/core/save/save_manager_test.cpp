@@ -102,6 +102,29 @@ TEST_F(SaveManagerTest, FailedWriteReportsFalseAndKeepsTheOldFile) {
 	EXPECT_EQ(platform::readBinaryFile(file()), before);
 }
 
+TEST_F(SaveManagerTest, ARecordNoSaveFileCanHoldIsNotWrittenAndTheOldFileStays) {
+	ASSERT_TRUE(SaveManager::Save(fresh(), file()));
+	const auto before = platform::readBinaryFile(file());
+	auto record = testing_support::fullSaveRecord();
+	record.killedBosses->push_back({std::string(SaveDataCodec::limits().maxStringBytes + 1, 'x')});
+	log.clear();
+	EXPECT_FALSE(SaveManager::Save(record, file()));
+	EXPECT_TRUE(log.contains("killedBosses[5].name"));
+	EXPECT_EQ(platform::readBinaryFile(file()), before);
+}
+
+TEST_F(SaveManagerTest, AHugeFileIsRefusedByItsSizeAndKeptAside) {
+	// Sparse: 300 MB that take no disk and, refused by their size, no memory either.
+	std::ofstream(file()).close();
+	fs::resize_file(file(), 300u << 20);
+	auto record = fresh();
+	EXPECT_FALSE(SaveManager::Load(file(), record));
+	EXPECT_TRUE(log.contains("larger than 16777216 bytes"));
+	const auto names = entries();
+	ASSERT_EQ(names.size(), 1u);
+	EXPECT_TRUE(names[0].string().starts_with("PlayerData.dat.unreadable-")) << names[0];
+}
+
 TEST_F(SaveManagerTest, RemoveDataDeletesTheFile) {
 	ASSERT_TRUE(SaveManager::Save(fresh(), file()));
 	SaveManager::RemoveData(file());
