@@ -81,12 +81,15 @@ private:
 
 } // namespace
 
-void configureEngine(const CommandLine& options) {
+std::optional<std::string> configureEngine(const CommandLine& options) {
 	if (!options.dataDir.empty()) {
 		platform::setDataFolder(options.dataDir);
 	}
 	if (!options.contentDir.empty()) {
 		platform::setContentFolder(options.contentDir);
+	}
+	if (auto problem = platform::checkWritableFolder(platform::dataFolder())) {
+		return "the data folder cannot be used, so nothing could be saved: " + *problem;
 	}
 	platform::setLogFile(platform::dataFolder() / "zombie-grumblers.log");
 	platform::setPrefs(platform::Prefs(platform::dataFolder() / "prefs.json"));
@@ -94,6 +97,8 @@ void configureEngine(const CommandLine& options) {
 		platform::random().seed(*options.seed);
 	}
 	platform::setLocalAdOutcomeOverride(options.adOutcome);
+	platform::removeLeftoverTemporaries(platform::dataFolder());
+	return std::nullopt;
 }
 
 int runGame(const CommandLine& options) {
@@ -106,7 +111,10 @@ int runGame(const CommandLine& options) {
 		}
 		script = std::move(loaded.script);
 	}
-	configureEngine(options);
+	if (const auto problem = configureEngine(options)) {
+		std::fprintf(stderr, "zombie-grumblers: %s\n", problem->c_str());
+		return 1;
+	}
 	platform::installQuitSignals();
 
 	// Headless runs still play through the recording device so that game code behaves the same.

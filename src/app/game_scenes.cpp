@@ -11,6 +11,7 @@
 #include "platform/scene/world.h"
 #include "platform/scenefile/scene_library.h"
 #include "platform/storage/files.h"
+#include "services/analytics_manager.h"
 
 #include <map>
 
@@ -53,6 +54,8 @@ std::optional<std::string> registerGameScenes(platform::SceneManager& scenes) {
 	// list is their own content.
 	std::map<std::string, platform::SceneBuilder, std::less<>> extras;
 	extras["Loading"] = [](platform::World& world, platform::Scene&) {
+		// Kept across scenes from here on, so that every event of the run reaches the facade.
+		world.createObject("AnalyticsManager").addComponent<AnalyticsManager>();
 		// The clock wakes first, so that the hub's migration can ask it for the first-enter date.
 		world.createObject("TimeManager").addComponent<TimeManager>();
 		world.createObject("DataLoader").addComponent<DataLoader>();

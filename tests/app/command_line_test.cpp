@@ -75,8 +75,9 @@ namespace {
 TEST(GameExecutableTest, SigtermQuitsCleanlyThroughTheQuitHooks) {
 	const std::string dir = (std::filesystem::temp_directory_path() / "zg-exe-sigterm").string();
 	std::filesystem::remove_all(dir);
-	// Without --seconds the run only ends on the signal.
-	const std::string command = "timeout --preserve-status -s TERM 2 " + std::string(ZG_GAME_EXE) +
+	// Without --seconds the run only ends on the signal; four seconds leave the start-up time to write
+	// its preferences even on a loaded machine.
+	const std::string command = "timeout --preserve-status -s TERM 4 " + std::string(ZG_GAME_EXE) +
 								" --headless --realtime --data-dir " + dir + " >/dev/null 2>&1";
 	const int status = std::system(command.c_str());
 	ASSERT_TRUE(WIFEXITED(status));

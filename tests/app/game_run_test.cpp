@@ -80,11 +80,59 @@ TEST(GameRunTest, ABadInputScriptOrScreenshotPathFailsWithAClearMessage) {
 	EXPECT_EQ(missing.exitCode, 2);
 	EXPECT_NE(missing.stderrText.find("none.txt"), std::string::npos) << missing.stderrText;
 
+	const GameRun folder = runGame("--headless --seconds 1 --input-script " + dir.path().string() + data, dir.path());
+	EXPECT_EQ(folder.exitCode, 2);
+	EXPECT_NE(folder.stderrText.find("is a folder"), std::string::npos) << folder.stderrText;
+
 	// A frame that cannot be written (its folder would sit inside a file) is not reported as success.
 	const GameRun unwritable =
 		runGame("--headless --seconds 0.5 --screenshot " + (script / "x.png").string() + data, dir.path());
 	EXPECT_EQ(unwritable.exitCode, 1);
 	EXPECT_NE(unwritable.stderrText.find("screenshot"), std::string::npos) << unwritable.stderrText;
+}
+
+TEST(GameRunTest, TheGameStandsStillWhileTheWindowIsUnfocused) {
+	testing_support::TempDir dir;
+	const fs::path script = dir.path() / "away.txt";
+	write(script, "0.2 focus lost\n3.2 focus gained\n");
+	const fs::path data = dir.path() / "data";
+	const GameRun run = runGame(
+		"--headless --seconds 1 --data-dir " + data.string() + " --input-script " + script.string(), dir.path());
+	ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+	std::ifstream logFile(data / "zombie-grumblers.log");
+	const std::string log((std::istreambuf_iterator<char>(logFile)), {});
+	const auto at = log.find("stopped after ");
+	ASSERT_NE(at, std::string::npos) << log;
+	// One second of game time took the 60 frames it needs plus the three seconds away.
+	const auto frames = std::stoi(log.substr(log.find(", ", at) + 2));
+	EXPECT_GE(frames, 60 + 170) << log.substr(at, 80);
+}
+
+TEST(GameRunTest, ADataFolderThatCannotBeCreatedOrWrittenStopsTheStart) {
+	testing_support::TempDir dir;
+	write(dir.path() / "file", "x");
+	const std::pair<fs::path, const char*> cases[] = {{dir.path() / "file" / "data", "cannot be created"},
+													  {"/proc", "cannot be written"}};
+	for (const auto& [folder, error] : cases) {
+		SCOPED_TRACE(folder.string());
+		const GameRun run = runGame("--headless --seconds 1 --data-dir " + folder.string(), dir.path());
+		EXPECT_EQ(run.exitCode, 1);
+		EXPECT_NE(run.stderrText.find("data folder"), std::string::npos) << run.stderrText;
+		EXPECT_NE(run.stderrText.find(error), std::string::npos) << run.stderrText;
+	}
+}
+
+TEST(GameRunTest, TemporaryFilesOfAKilledSaveAreRemovedAtTheNextStart) {
+	testing_support::TempDir dir;
+	const fs::path data = dir.path() / "data";
+	fs::create_directories(data);
+	write(data / "PlayerData.dat.tmp-4242", "half a save");
+	write(data / "prefs.json.tmp-17", "{");
+	const GameRun run = runGame("--headless --seconds 3 --data-dir " + data.string(), dir.path());
+	ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+	EXPECT_FALSE(fs::exists(data / "PlayerData.dat.tmp-4242"));
+	EXPECT_FALSE(fs::exists(data / "prefs.json.tmp-17"));
+	EXPECT_TRUE(fs::exists(data / "PlayerData.dat"));
 }
 
 } // namespace

@@ -33,6 +33,20 @@ TEST(Startup, ShippedContentStartsAndWritesAFreshSaveFile) {
 	EXPECT_TRUE(decoded.data->IsHeroOpened(SaveData::HeroData::HeroType::AUTOMATIC));
 }
 
+TEST(Startup, AShortEnglishTableStopsTheGameWithAnErrorNamingIt) {
+	testing_support::TempDir data;
+	testing_support::TempDir content;
+	fs::copy(fs::path(ZG_SOURCE_DIR) / "content", content.path(), fs::copy_options::recursive);
+	const fs::path english = content.path() / "text" / "Languages" / "English.txt";
+	const auto text = platform::readTextFile(english);
+	ASSERT_TRUE(text);
+	ASSERT_TRUE(platform::writeFileAtomic(english, text->substr(0, text->rfind('\n'))));
+
+	const GameRun run = runGame(data.path(), "--content-dir '" + content.path().string() + "'");
+	EXPECT_EQ(run.code, 1) << run.output;
+	EXPECT_NE(run.output.find("table 'Languages/English'"), std::string::npos) << run.output;
+}
+
 TEST(Startup, ABrokenTableStopsTheGameWithAnErrorNamingIt) {
 	testing_support::TempDir data;
 	testing_support::TempDir content;

@@ -155,7 +155,12 @@ platform::Routine TimeManager::waitForFirstEnterDate() {
 		co_await platform::NextFrame{};
 	}
 	m_waitingForFirstEnterDate = false;
-	if (DataLoader::playerData) {
+	if (DataLoader::playerData && DataLoader::playerData->firstEnterDate.isUnset()) {
 		SetFirstEnterDate(*DataLoader::playerData);
+		// The start-up's save came before the clock knew the date: without this one every start would
+		// stamp a new date, and heroes that open after some days never would.
+		if (DataLoader* hub = DataLoader::Instance()) {
+			hub->SavePlayerData();
+		}
 	}
 }

@@ -32,7 +32,8 @@ public:
 	std::optional<DateTime> GetNistTime() const;
 	/// Sets the record's first-enter date to the clock's time once the clock knows it (at once when it
 	/// already does), unless the date is set by then; logs "First enter date: " and the date. A request
-	/// that has to wait is only kept for the data hub's record, the one record that lives that long.
+	/// that has to wait is only kept for the data hub's record, the one record that lives that long, and
+	/// the hub saves the record once the date is set.
 	void SetFirstEnterDate(SaveData& record);
 
 	/// The device clock the readings take (local time); tests replace it. Empty restores the system clock.

@@ -26,7 +26,9 @@ struct Language {
 inline constexpr std::string_view kLanguageListFile = "text/Languages/languages.json";
 
 /// Parses the language list and reads every table through `loadTable` (asset name to text). A list
-/// without English, an unknown language name or a missing table refuses the whole list.
+/// without English, an unknown language name or a missing table refuses the whole list, and so does an
+/// English table that is empty, has fewer lines than there are keys, or is not valid UTF-8 (the error
+/// names it): every other table falls back to English.
 using TableLoader = std::function<std::optional<std::string>(std::string_view assetName)>;
 TableResult<std::vector<Language>> readLanguageList(std::string_view json, const TableLoader& loadTable);
 

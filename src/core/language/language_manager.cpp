@@ -6,6 +6,7 @@
 #include "platform/base/log.h"
 #include "platform/scene/world.h"
 #include "platform/storage/prefs.h"
+#include "platform/ui/text/ui_utf8.h"
 
 #include <algorithm>
 
@@ -52,6 +53,14 @@ void LanguageManager::SetCurrentLanguage(SystemLanguage language) {
 		prefs.save();
 	}
 
+	// A line that is not UTF-8 cannot be drawn: its key shows English instead.
+	for (std::size_t i = 0; i < currentLanguageString.size(); ++i) {
+		if (!platform::isValidUtf8(currentLanguageString[i])) {
+			platform::logWarning("TextNotLocalized: line " + std::to_string(i + 1) + " of " +
+								 currentLanguage.languageName + " is not valid UTF-8; English is shown for it");
+			currentLanguageString[i] = i < defaultLanguageString.size() ? defaultLanguageString[i] : std::string();
+		}
+	}
 	for (std::size_t i = currentLanguageString.size(); i < defaultLanguageString.size(); ++i) {
 		platform::logWarning("TextNotLocalized: " + defaultLanguageString[i]);
 		currentLanguageString.push_back(defaultLanguageString[i]);

@@ -214,6 +214,14 @@ bool SaveData::CheckEnumData(std::optional<std::vector<T>>& list) {
 				platform::logInfo("New Data:" + std::string(name));
 			}
 		}
+		// A record missing from the middle was appended at the end; code that walks the list by index
+		// needs it back in its kind's place. Kinds no longer defined go last, in their order.
+		const auto rank = [&](const T& r) {
+			const auto it = std::find_if(values.begin(), values.end(),
+										 [&](const auto& entry) { return entry.first == r.GetInitializedType(); });
+			return static_cast<std::size_t>(it - values.begin());
+		};
+		std::stable_sort(list->begin(), list->end(), [&](const T& a, const T& b) { return rank(a) < rank(b); });
 		return true;
 	}
 	if (list->size() == values.size()) {

@@ -36,8 +36,15 @@ constexpr std::array<std::pair<std::string_view, Key>, 19> kNamedKeys{{
 	{"RightAlt", Key::RightAlt},
 }};
 
+// Far past any run or window: a value beyond these is a mistake, not a plan.
+constexpr double kMaxSeconds = 1'000'000.0;
+constexpr double kMaxPixels = 1'000'000.0;
+// A script of events is a few kilobytes; this much is no script.
+constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
+
+// A plain decimal number: no hexadecimal, infinity or not-a-number spellings.
 std::optional<double> number(const std::string& text) {
-	if (text.empty()) {
+	if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) {
 		return std::nullopt;
 	}
 	char* end = nullptr;
@@ -51,8 +58,9 @@ std::optional<double> number(const std::string& text) {
 /// Parses one non-empty line's words into an event, or says what is wrong.
 std::optional<std::string> parseEvent(const std::vector<std::string>& words, InputScriptEvent& event) {
 	const auto time = number(words[0]);
-	if (!time || *time < 0.0) {
-		return "\"" + words[0] + "\" is not a time in seconds (a number >= 0)";
+	if (!time || *time < 0.0 || *time > kMaxSeconds) {
+		return "\"" + words[0] + "\" is not a time in seconds (a number from 0 to " +
+			   std::to_string(static_cast<long>(kMaxSeconds)) + ")";
 	}
 	event.time = *time;
 	if (words.size() < 2) {
@@ -114,8 +122,11 @@ std::optional<std::string> parseEvent(const std::vector<std::string>& words, Inp
 		}
 		const auto x = number(words[3]);
 		const auto y = number(words[4]);
-		if (!x || !y) {
-			return std::string("a pointer position is two numbers (window pixels)");
+		const auto onScreen = [](std::optional<double> v) { return v && std::fabs(*v) <= kMaxPixels; };
+		if (!onScreen(x) || !onScreen(y)) {
+			return "a pointer position is two numbers (window pixels, at most " +
+				   std::to_string(static_cast<long>(kMaxPixels)) + " either way), not \"" + words[3] + " " + words[4] +
+				   "\"";
 		}
 		event.position = Vec2(static_cast<float>(*x), static_cast<float>(*y));
 		return std::nullopt;
@@ -194,11 +205,11 @@ InputScriptResult InputScript::parse(std::string_view text, std::string_view sou
 }
 
 InputScriptResult InputScript::load(const std::filesystem::path& path) {
-	const auto text = readTextFile(path);
-	if (!text) {
-		return {std::nullopt, "input script " + path.string() + ": cannot be read"};
+	const auto text = readText(path, kMaxScriptBytes);
+	if (!text.content) {
+		return {std::nullopt, "input script: " + text.error};
 	}
-	return parse(*text, "input script " + path.string());
+	return parse(*text.content, "input script " + path.string());
 }
 
 void InputScript::feedDue(double seconds, Input& input) {

@@ -9,8 +9,10 @@
 //   <seconds> pointer down|up|move <x> <y>       the left button (the touch) at window pixels, y down
 //   <seconds> focus lost|gained                  the window's focus (the application pause)
 //
-// Seconds are real time since the run began and never go back. Blank lines and lines starting
-// with '#' are skipped. Events due by a frame are fed in that frame, in file order.
+// Seconds are real time since the run began, at most 1 000 000, and never go back; positions lie
+// within 1 000 000 pixels of the origin. Numbers are plain decimals. Blank lines and lines starting
+// with '#' are skipped. Events due by a frame are fed in that frame, in file order. A folder, or a
+// file over 16 MiB, is not a script.
 
 #include "platform/base/math.h"
 #include "platform/input/input.h"

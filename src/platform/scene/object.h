@@ -21,6 +21,9 @@
 //   updates, world step, queued contact events, next-physics-step waiters) -> input and pointer events
 //   -> updates -> routines waiting on time or frames -> due delayed calls and delayed destroys
 //   -> late updates -> render -> deferred destruction.
+// While the application is paused (the window unfocused or minimised) a frame runs only the scene
+// queue, the main-thread queue, input and render: no game time passes and no component hook, routine
+// or delayed call runs until the frame after the resume.
 //
 // Settings that awake or onEnable read must be in place before the object is active: fill an inactive
 // object and activate it, or add components inside a scene builder or instantiate, where awakes wait.

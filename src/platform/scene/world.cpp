@@ -492,31 +492,36 @@ void World::runPhysicsStep() {
 }
 
 void World::frame(float realSeconds) {
+	// Decided once per frame: a resume that arrives with this frame's input lets the next one run.
+	const bool paused = m_applicationPaused;
 	const float real = std::max(0.0f, realSeconds);
 	++m_time.m_frameCount;
 	m_time.m_unscaledDeltaTime = real;
 	m_time.m_unscaledTime += real;
-	m_time.m_deltaTime = std::min(real, kMaxFrameStep) * m_time.m_timeScale;
+	m_time.m_deltaTime = paused ? 0.0f : std::min(real, kMaxFrameStep) * m_time.m_timeScale;
 	m_time.m_time += m_time.m_deltaTime;
 
 	m_scenes->processQueue();
 	m_mainThread.drain();
-	runPendingStarts();
-
-	m_time.m_physicsAccumulator += m_time.m_deltaTime;
-	while (m_time.m_physicsAccumulator >= kFixedStep - 1e-7) {
-		m_time.m_physicsAccumulator -= kFixedStep;
-		runPhysicsStep();
+	if (!paused) {
+		runPendingStarts();
+		m_time.m_physicsAccumulator += m_time.m_deltaTime;
+		while (m_time.m_physicsAccumulator >= kFixedStep - 1e-7) {
+			m_time.m_physicsAccumulator -= kFixedStep;
+			runPhysicsStep();
+		}
 	}
 
 	for (auto& hook : m_phaseHooks[static_cast<int>(FramePhase::Input)]) {
 		hook();
 	}
-	forEachStarted(&Component::update);
-	m_routines.resumeFramePhase();
-	m_invokes.runDue(m_time.m_time);
-	runDelayedDestroys();
-	forEachStarted(&Component::lateUpdate);
+	if (!paused) {
+		forEachStarted(&Component::update);
+		m_routines.resumeFramePhase();
+		m_invokes.runDue(m_time.m_time);
+		runDelayedDestroys();
+		forEachStarted(&Component::lateUpdate);
+	}
 	for (auto& hook : m_phaseHooks[static_cast<int>(FramePhase::Render)]) {
 		hook();
 	}
@@ -528,6 +533,7 @@ void World::addPhaseHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void World::applicationPause(bool paused) {
+	m_applicationPaused = paused;
 	const std::size_t count = m_components.size();
 	for (std::size_t i = 0; i < count; ++i) {
 		Component* c = m_components[i];

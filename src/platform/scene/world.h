@@ -71,8 +71,10 @@ public:
 	// Frame.
 	/// Runs one frame of `realSeconds` real time (clamped to >= 0) in the documented order.
 	void frame(float realSeconds);
-	/// Calls onApplicationPause on every live component.
+	/// Calls onApplicationPause on every live component. From the next frame until the one after the
+	/// resume, frames pass no game time and run no component hooks, routines or delayed calls.
 	void applicationPause(bool paused);
+	bool applicationPaused() const { return m_applicationPaused; }
 	/// Calls onApplicationQuit on every live component, then the quit hooks.
 	void applicationQuit();
 	int addQuitHook(std::function<void()> hook);
@@ -148,6 +150,7 @@ private:
 	int m_deferDepth = 0;
 	bool m_destroying = false;
 	bool m_quitting = false;
+	bool m_applicationPaused = false;
 	World* m_previous = nullptr;
 };
 

@@ -2,11 +2,48 @@
 
 #include "platform/base/log.h"
 #include "platform/storage/files.h"
+#include "platform/storage/json_text.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
+
 namespace platform {
 namespace {
+
+// Preferences are a few hundred bytes; anything near this is not ours.
+constexpr std::size_t kMaxPrefsBytes = std::size_t{16} << 20;
+
+// The entry's value as its type holds it, or nullopt when it cannot (another kind or out of range).
+std::optional<int> intValue(const nlohmann::json& v) {
+	if (v.is_number_unsigned()) {
+		const auto n = v.get<std::uint64_t>();
+		return n <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+				   ? std::optional<int>(static_cast<int>(n))
+				   : std::nullopt;
+	}
+	if (v.is_number_integer()) {
+		const auto n = v.get<std::int64_t>();
+		if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+			return std::nullopt;
+		}
+		return static_cast<int>(n);
+	}
+	return std::nullopt;
+}
+
+std::optional<float> floatValue(const nlohmann::json& v) {
+	if (!v.is_number()) {
+		return std::nullopt;
+	}
+	const double d = v.get<double>();
+	if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+		return std::nullopt;
+	}
+	return static_cast<float>(d);
+}
+
 Prefs& globalPrefs() {
 	static Prefs p;
 	return p;
@@ -25,30 +62,50 @@ Prefs::Prefs(std::filesystem::path file) : m_file(std::move(file)) {
 }
 
 void Prefs::load() {
-	const auto text = readTextFile(m_file);
-	if (!text) {
+	const auto read = readText(m_file, kMaxPrefsBytes);
+	if (!read.content) {
+		std::error_code ec;
+		if (std::filesystem::exists(m_file, ec)) {
+			logWarning("preferences " + read.error + "; starting with empty preferences");
+		}
 		return;
+	}
+	loadText(*read.content, m_file.string());
+}
+
+bool Prefs::loadText(std::string_view text, std::string_view source) {
+	m_values.clear();
+	const auto parsed = parseJson(text);
+	if (!parsed.value || !parsed.value->is_object()) {
+		logWarning("preferences file " + std::string(source) + " is unreadable; starting with empty preferences");
+		return false;
 	}
 	// Each value is stored with its type so that ints and floats survive a round trip exactly.
-	const auto json = nlohmann::json::parse(*text, nullptr, false);
-	if (json.is_discarded() || !json.is_object()) {
-		logWarning("preferences file " + m_file.string() + " is unreadable; starting with empty preferences");
-		return;
-	}
-	for (const auto& [key, entry] : json.items()) {
-		if (!entry.is_object() || !entry.contains("t") || !entry.contains("v")) {
+	for (const auto& [key, entry] : parsed.value->items()) {
+		const nlohmann::json* type = entry.is_object() && entry.contains("t") ? &entry["t"] : nullptr;
+		const nlohmann::json* v = entry.is_object() && entry.contains("v") ? &entry["v"] : nullptr;
+		std::optional<Value> value;
+		if (type != nullptr && v != nullptr) {
+			if (*type == "i") {
+				if (const auto n = intValue(*v)) {
+					value = *n;
+				}
+			} else if (*type == "f") {
+				if (const auto x = floatValue(*v)) {
+					value = *x;
+				}
+			} else if (*type == "s" && v->is_string()) {
+				value = v->get<std::string>();
+			}
+		}
+		if (!value) {
+			logWarning("preferences file " + std::string(source) + ": \"" + key +
+					   "\" is not a value its type can hold; read as absent");
 			continue;
 		}
-		const auto& type = entry["t"];
-		const auto& v = entry["v"];
-		if (type == "i" && v.is_number_integer()) {
-			m_values[key] = v.get<int>();
-		} else if (type == "f" && v.is_number()) {
-			m_values[key] = v.get<float>();
-		} else if (type == "s" && v.is_string()) {
-			m_values[key] = v.get<std::string>();
-		}
+		m_values[key] = std::move(*value);
 	}
+	return true;
 }
 
 int Prefs::getInt(std::string_view key, int defaultValue) const {
@@ -99,10 +156,7 @@ void Prefs::deleteAll() {
 	m_dirty = true;
 }
 
-bool Prefs::save() {
-	if (m_file.empty() || !m_dirty) {
-		return true;
-	}
+std::string Prefs::toText() const {
 	nlohmann::json json = nlohmann::json::object();
 	for (const auto& [key, value] : m_values) {
 		if (std::holds_alternative<int>(value)) {
@@ -114,8 +168,14 @@ bool Prefs::save() {
 		}
 	}
 	// Invalid UTF-8 in a string must not stop the save.
-	const std::string text = json.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
-	if (!writeFileAtomic(m_file, text)) {
+	return json.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool Prefs::save() {
+	if (m_file.empty() || !m_dirty) {
+		return true;
+	}
+	if (!writeFileAtomic(m_file, toText())) {
 		logError("preferences could not be saved to " + m_file.string());
 		return false;
 	}

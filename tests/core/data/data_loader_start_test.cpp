@@ -126,6 +126,30 @@ TEST_F(DataLoaderStart, ASavedRecordIsMigratedAndKeepsPreferences) {
 	EXPECT_EQ(savedRecord()->heroData->size(), 9u) << "the migrated record is written at once";
 }
 
+TEST_F(DataLoaderStart, AHeroListWithAHoleComesBackInKindOrderSoTheRunCreditLandsOnTheRightHero) {
+	SaveData old;
+	old.Init();
+	old.firstEnterDate = DateTime{kDeviceTicks - TimeSpan::TicksPerDay};
+	(*old.heroData)[3].currentLevel = 9;
+	old.heroData->erase(old.heroData->begin() + 2); // the medic's record lost from the middle
+	ASSERT_TRUE(SaveManager::Save(old, savePath()));
+	DataLoader& hub = startHub();
+
+	const auto& heroes = *DataLoader::playerData->heroData;
+	ASSERT_EQ(heroes.size(), 9u);
+	for (std::size_t i = 0; i < heroes.size(); ++i) {
+		EXPECT_EQ(static_cast<std::size_t>(heroes[i].heroType), i) << "index " << i;
+	}
+	EXPECT_EQ(heroes[3].currentLevel, 9) << "the sniper keeps its level";
+
+	add<hub_test::FakeGameFlow>("GameManager");
+	hub.ResetLocalInfo();
+	hub.AddPickedUpCount(HeroType::MEDIC);
+	hub.SaveEndMatchInfo();
+	EXPECT_EQ(heroes[2].pickedUpCount, 1);
+	EXPECT_EQ(heroes[8].pickedUpCount, 0);
+}
+
 TEST_F(DataLoaderStart, ALaterHubDestroysItsObject) {
 	DataLoader& first = startHub();
 	add<DataLoader>("DataLoader copy");

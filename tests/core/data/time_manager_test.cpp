@@ -100,6 +100,15 @@ TEST_F(TimeManagerTest, HubRecordGetsItsFirstEnterDateOnceTheTimeIsKnownAndOnlyO
 	EXPECT_EQ(log().count("First enter date: "), 1u);
 }
 
+TEST_F(TimeManagerTest, TheFirstEnterDateOfAFirstStartReachesTheSaveFile) {
+	startHub();
+	advance(0.5);
+	ASSERT_EQ(DataLoader::playerData->firstEnterDate.Ticks(), kDeviceTicks);
+	const auto saved = savedRecord();
+	ASSERT_TRUE(saved);
+	EXPECT_EQ(saved->firstEnterDate.Ticks(), kDeviceTicks) << "the next start must not stamp a new date";
+}
+
 TEST_F(TimeManagerTest, ALaterClockDestroysItsObject) {
 	TimeManager& first = startClock();
 	TimeManager& second = startClock();

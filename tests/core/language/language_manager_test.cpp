@@ -136,6 +136,17 @@ TEST_F(LanguageManagerTest, AShortTranslationShowsEnglishForItsMissingLinesWithO
 	EXPECT_EQ(manager.currentLanguageString.size(), kEnglish.size());
 }
 
+TEST_F(LanguageManagerTest, ATranslationLineThatIsNotUtf8ShowsEnglishWithAWarning) {
+	std::vector<std::string> german = kGerman;
+	german[2] = "M\xFCnzen"; // Latin-1, not UTF-8
+	prefs().setInt(kPrefKey, static_cast<int>(SystemLanguage::German));
+	LanguageManager& manager = wakeManager(
+		{language("English", SystemLanguage::English, kEnglish), language("Deutsch", SystemLanguage::German, german)});
+	EXPECT_EQ(manager.GetLocalizedText(LanguageKeysEnum::Coins), "Coins");
+	EXPECT_EQ(manager.GetLocalizedText(LanguageKeysEnum::Shop), "Laden") << "the other lines stay";
+	EXPECT_TRUE(log().contains("line 3 of Deutsch is not valid UTF-8"));
+}
+
 TEST_F(LanguageManagerTest, ALongerTranslationKeepsItsExtraLines) {
 	std::vector<std::string> longGerman = kGerman;
 	longGerman.push_back("Zusatz");

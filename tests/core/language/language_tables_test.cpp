@@ -128,6 +128,15 @@ TEST(LanguageKeys, NamesFollowTheTableOrderAndKeepTheCyrillicEs) {
 	EXPECT_EQ(languageKeyName(static_cast<LanguageKeysEnum>(kLanguageKeyCount)), "");
 }
 
+// An English table with a line for every key, as the list requires of English.
+std::string fullEnglishTable() {
+	std::string table;
+	for (std::size_t i = 0; i < kLanguageKeyCount; ++i) {
+		table += (i == 0 ? "" : "\n") + std::string("line ") + std::to_string(i);
+	}
+	return table;
+}
+
 TEST(LanguageList, AListWithoutEnglishOrWithAMissingTableIsRefused) {
 	const auto tables = [](std::string_view name) -> std::optional<std::string> {
 		return name == "Languages/German" ? std::optional<std::string>("Laden") : std::nullopt;
@@ -151,7 +160,9 @@ TEST(LanguageList, AListWithoutEnglishOrWithAMissingTableIsRefused) {
 // Fonts come from the interface's one list, so a label drawn by the toolkit and the language's own
 // font agree; the shipped list puts Japanese in the CJK font and the rest in the default one.
 TEST(LanguageList, EachLanguageTakesTheInterfaceFontForIt) {
-	const auto tables = [](std::string_view) -> std::optional<std::string> { return std::string("Laden"); };
+	const auto tables = [](std::string_view name) -> std::optional<std::string> {
+		return name == "Languages/English" ? fullEnglishTable() : std::string("Laden");
+	};
 	const auto list = readLanguageList(
 		R"([{"languageName":"English","language":"English","languageTextAsset":"Languages/English"},
 			{"languageName":"Deutsch","language":"German","languageTextAsset":"Languages/German"},
@@ -163,6 +174,36 @@ TEST(LanguageList, EachLanguageTakesTheInterfaceFontForIt) {
 	EXPECT_EQ(list.value()[1].font, defaultFontPath());
 	EXPECT_EQ(list.value()[2].font, fontForLanguage("Japanese"));
 	EXPECT_NE(list.value()[2].font, defaultFontPath());
+}
+
+// English is the reference every translation falls back to: a broken one stops the start.
+TEST(LanguageList, AnEnglishTableThatIsEmptyShortOrNotUtf8IsRefusedByName) {
+	const std::string full = fullEnglishTable();
+	std::string broken = full;
+	broken.replace(broken.find("line 4"), 6, "line \xC3\x28");
+	struct Case {
+		const char* name;
+		std::string english;
+		const char* error; // nullptr when the list is read
+	};
+	const Case cases[] = {
+		{"a line per key", full, nullptr},
+		{"empty", "", "table 'Languages/English': empty"},
+		{"one line short", full.substr(0, full.rfind('\n')), "263 lines"},
+		{"not UTF-8", broken, "table 'Languages/English' line 5: not valid UTF-8"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		const auto list = readLanguageList(
+			R"([{"languageName":"English","language":"English","languageTextAsset":"Languages/English"}])",
+			[&](std::string_view) { return std::optional<std::string>(c.english); });
+		if (c.error == nullptr) {
+			EXPECT_TRUE(list.ok()) << list.error().text();
+			continue;
+		}
+		ASSERT_FALSE(list.ok());
+		EXPECT_NE(list.error().text().find(c.error), std::string::npos) << list.error().text();
+	}
 }
 
 } // namespace

@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
 					EnumCase{
 						"MoreRecordsButNoneUnknownStillCountsAsChanged", {0, 1, 2, 2}, false, {0, 1, 2, 2}, true, 0, 0},
 					EnumCase{"ExactCountIsLeftAloneEvenWithDuplicates", {0, 0, 2}, false, {0, 0, 2}, false, 0, 0},
-					EnumCase{"GapIsFilledAtTheEnd", {0, 2}, false, {0, 2, 1}, true, 0, 1},
-					EnumCase{"ShortListKeepsUnknownValues", {7, 1}, false, {7, 1, 0, 2}, true, 0, 2}),
+					EnumCase{"GapIsFilledInKindOrder", {0, 2}, false, {0, 1, 2}, true, 0, 1},
+					EnumCase{"ShortListKeepsUnknownValuesAfterTheKinds", {7, 1}, false, {0, 1, 2, 7}, true, 0, 2}),
 	[](const testing::TestParamInfo<EnumCase>& param) { return param.param.name; });
 
 TEST_F(SaveDataTest, CheckNewDataFillsWhatAnOlderStreamLacks) {

@@ -71,12 +71,24 @@ INSTANTIATE_TEST_SUITE_P(
 					BadScript{"1 pointer down 10\n", 1, "pointer down|up|move"},
 					BadScript{"1 pointer drag 1 2\n", 1, "\"drag\""}, BadScript{"1 pointer up x 2\n", 1, "two numbers"},
 					BadScript{"1 focus away\n", 1, "\"away\""}, BadScript{"1 jump\n", 1, "\"jump\""},
-					BadScript{"2\n", 1, "missing"}));
+					BadScript{"2\n", 1, "missing"},
+					// Values no run or window can mean, and number spellings that are not plain decimals.
+					BadScript{"# far\n1e7 key down W\n", 2, "\"1e7\""},
+					BadScript{"1 pointer down 1e39 5\n", 1, "\"1e39 5\""},
+					BadScript{"1 pointer move 10 -2000000\n", 1, "at most 1000000"},
+					BadScript{"1 pointer up 0x10 5\n", 1, "\"0x10 5\""},
+					BadScript{"1 axis Horizontal 0x1\n", 1, "\"0x1\""}, BadScript{"inf key down W\n", 1, "\"inf\""}));
 
-TEST(InputScriptTest, AMissingFileIsAnErrorNamingIt) {
-	const auto result = InputScript::load("/no/such/folder/moves.txt");
-	EXPECT_FALSE(result.script);
-	EXPECT_NE(result.error.find("/no/such/folder/moves.txt"), std::string::npos);
+TEST(InputScriptTest, AMissingFileOrAFolderIsAnErrorNamingIt) {
+	const std::pair<const char*, const char*> cases[] = {{"/no/such/folder/moves.txt", "cannot read"},
+														 {"/tmp", "is a folder"}};
+	for (const auto& [path, error] : cases) {
+		SCOPED_TRACE(path);
+		const auto result = InputScript::load(path);
+		EXPECT_FALSE(result.script);
+		EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
+		EXPECT_NE(result.error.find(error), std::string::npos) << result.error;
+	}
 }
 
 class PauseProbe : public Component {
@@ -124,6 +136,47 @@ TEST_F(InputSystemTest, ScriptedEventsArriveOnTheFrameTheyAreDueAndFocusPausesTh
 	advance(0.1);
 	EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
 	EXPECT_EQ(script.pending(), 0u);
+}
+
+class Ticker : public Component {
+public:
+	void update() override { ++updates; }
+	int updates = 0;
+};
+
+TEST_F(InputSystemTest, NoGameTimePassesWhileUnfocusedAndTheGameResumesOnFocus) {
+	bool focused = true;
+	bool feed = false;
+	world().system<InputSystem>().addFeeder([&](Input& in) {
+		if (feed) {
+			in.feedFocus(focused);
+			feed = false;
+		}
+	});
+	Ticker& ticker = world().createObject("Ticker").addComponent<Ticker>();
+	bool fired = false;
+	ticker.invoke("Later", 0.5f, [&fired] { fired = true; });
+	advance(0.2);
+	focused = false;
+	feed = true;
+	step(); // the pause arrives with this frame's input
+	const double pausedAt = world().time().time();
+	const int updates = ticker.updates;
+
+	advance(5.0);
+	EXPECT_TRUE(world().applicationPaused());
+	EXPECT_DOUBLE_EQ(world().time().time(), pausedAt) << "no game time while unfocused";
+	EXPECT_EQ(ticker.updates, updates);
+	EXPECT_FALSE(fired);
+	EXPECT_GT(world().time().unscaledTime(), 5.0) << "real time goes on";
+
+	focused = true;
+	feed = true;
+	advance(0.5);
+	EXPECT_FALSE(world().applicationPaused());
+	EXPECT_GT(world().time().time(), pausedAt + 0.4);
+	EXPECT_GT(ticker.updates, updates);
+	EXPECT_TRUE(fired);
 }
 
 } // namespace

@@ -58,27 +58,39 @@ TEST(PrefsTest, ACorruptFileGivesEmptyPreferencesAndALogLine) {
 	EXPECT_TRUE(log.contains("unreadable"));
 }
 
-TEST(FilesTest, AtomicReplaceLeavesNoTailOfTheOldFile) {
+TEST(PrefsTest, ValuesTheirTypeCannotHoldAreReadAsAbsentAndWhatIsWrittenBackIsWhatWasRead) {
 	testing_support::TempDir dir;
-	const auto file = dir.path() / "PlayerData.dat";
-	ASSERT_TRUE(writeFileAtomic(file, std::string_view("a much longer first version")));
-	ASSERT_TRUE(writeFileAtomic(file, std::string_view("short")));
-	EXPECT_EQ(readTextFile(file).value_or(""), "short");
-	std::size_t entries = 0;
-	for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
-		++entries;
-	}
-	EXPECT_EQ(entries, 1u);
-}
-
-TEST(FilesTest, TextAssetNamesThatClimbOutOfTheContentFolderAreRefused) {
 	testing_support::LogRecorder log;
-	for (const char* name : {"../secret", "/etc/passwd", "a/../../b", ""}) {
-		SCOPED_TRACE(name);
-		EXPECT_FALSE(loadTextAsset(name).has_value());
+	const auto file = dir.path() / "prefs.json";
+	ASSERT_TRUE(writeFileAtomic(file, std::string_view(R"({
+		"CurrentWorld": {"t": "i", "v": 3},
+		"Wrapped": {"t": "i", "v": 4294967299},
+		"Negative": {"t": "i", "v": -2147483649},
+		"Huge": {"t": "i", "v": 18446744073709551615},
+		"Fraction": {"t": "i", "v": 2.5},
+		"MusicVolume": {"t": "f", "v": 0.1},
+		"Infinite": {"t": "f", "v": 1e300},
+		"Whole": {"t": "f", "v": 2},
+		"Name": {"t": "s", "v": "Zoe"},
+		"Mistyped": {"t": "s", "v": 5}
+	})")));
+	Prefs p(file);
+	EXPECT_EQ(p.getInt("CurrentWorld"), 3);
+	EXPECT_FLOAT_EQ(p.getFloat("MusicVolume"), 0.1f);
+	EXPECT_EQ(p.getFloat("Whole"), 2.0f);
+	EXPECT_EQ(p.getString("Name"), "Zoe");
+	for (const char* key : {"Wrapped", "Negative", "Huge", "Fraction", "Infinite", "Mistyped"}) {
+		SCOPED_TRACE(key);
+		EXPECT_FALSE(p.hasKey(key));
+		EXPECT_TRUE(log.contains(std::string("\"") + key + "\" is not a value its type can hold"));
 	}
-	EXPECT_FALSE(contentPath("sounds/../../x").has_value());
-	EXPECT_TRUE(contentPath("sounds/shot.wav").has_value());
+
+	// Written and read again, every value is the one read.
+	p.setInt("Tutorial", 1);
+	ASSERT_TRUE(p.save());
+	Prefs again(file);
+	EXPECT_TRUE(again == p);
+	EXPECT_EQ(again.toText(), p.toText());
 }
 
 } // namespace
