@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "platform/storage/files.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +54,11 @@ int runGame(const std::string& args) {
 TEST(GameExecutableTest, ExitsTwoOnABadCommandLineAndZeroAfterAHeadlessRun) {
 	EXPECT_EQ(runGame("--no-such-flag"), 2);
 	EXPECT_EQ(runGame("--seconds nope"), 2);
-	const std::string dir = (std::filesystem::temp_directory_path() / "zg-exe-test").string();
+	// A folder of its own: test runs of two checkouts may overlap.
+	const testing_support::TempDir temp;
+	const std::string dir = (temp.path() / "data").string();
 	EXPECT_EQ(runGame("--headless --seconds 1 --data-dir " + dir), 0);
 	EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir) / "zombie-grumblers.log"));
-	std::filesystem::remove_all(dir);
 }
 
 } // namespace
@@ -73,8 +75,8 @@ TEST(GameExecutableTest, TheSaveCommandReportsBadInputWithExitOne) {
 namespace {
 
 TEST(GameExecutableTest, SigtermQuitsCleanlyThroughTheQuitHooks) {
-	const std::string dir = (std::filesystem::temp_directory_path() / "zg-exe-sigterm").string();
-	std::filesystem::remove_all(dir);
+	const testing_support::TempDir temp;
+	const std::string dir = (temp.path() / "data").string();
 	// Without --seconds the run only ends on the signal; four seconds leave the start-up time to write
 	// its preferences even on a loaded machine.
 	const std::string command = "timeout --preserve-status -s TERM 4 " + std::string(ZG_GAME_EXE) +
@@ -86,7 +88,6 @@ TEST(GameExecutableTest, SigtermQuitsCleanlyThroughTheQuitHooks) {
 	ASSERT_TRUE(log.has_value());
 	EXPECT_NE(log->find("stopped after"), std::string::npos);
 	EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir) / "prefs.json"));
-	std::filesystem::remove_all(dir);
 }
 
 } // namespace
