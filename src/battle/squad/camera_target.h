@@ -13,4 +13,6 @@ public:
 	static inline platform::Ref<CameraTarget> instance;
 
 	void awake() override;
+	/// Stands on the centre of the live listed heroes (in PvP: of the player's squad); stays put without one.
+	void update() override;
 };

@@ -178,8 +178,6 @@ private:
 	float attackSpeedBonus() const;
 	float criticalHitChance() const;
 
-	void showFloatingText(platform::Vec3 position, const std::string& text) const;
-
 	static inline platform::Ref<DataLoader> s_instance;
 	/// Set by the end-of-run credit, cleared at the next run start.
 	bool m_runCredited = false;

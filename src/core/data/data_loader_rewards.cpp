@@ -1,10 +1,9 @@
 #include "core/data/data_loader.h"
 
-#include "core/common/transform_parent_manager.h"
+#include "core/common/floating_text.h"
 #include "core/data/static_constants.h"
 #include "core/data/time_manager.h"
 #include "platform/base/log.h"
-#include "platform/scene/world.h"
 #include "platform/storage/prefs.h"
 #include "services/analytics_events.h"
 #include "services/analytics_manager.h"
@@ -145,7 +144,7 @@ void DataLoader::SavePickedMoneyBox(platform::Vec3 position) {
 		platform::logError("money box " + std::to_string(data.moneyBoxPicked) + " has no row in the money-box table");
 	}
 	// The text shows what the box pays.
-	showFloatingText(position, amountText(gold));
+	::showFloatingText(position, amountText(gold));
 	RefreshMoney(gold, true);
 	if (MenuLink* menu = gui.get()) {
 		menu->hideNewSecret();
@@ -156,24 +155,6 @@ void DataLoader::SavePickedMoneyBox(platform::Vec3 position) {
 	secretPicked = true;
 	logEvent(AnalyticsEvents::MoneyBoxPicked,
 			 {{std::string(AnalyticsParams::Level), std::to_string(data.moneyBoxPicked)}});
-}
-
-void DataLoader::showFloatingText(platform::Vec3 position, const std::string& text) const {
-	const GameFlowLink* flow = findLink<GameFlowLink>();
-	const platform::GameObject* floating = flow != nullptr ? flow->floatingTextTemplateObject() : nullptr;
-	if (floating == nullptr) {
-		return;
-	}
-	const TransformParentManager* parents = TransformParentManager::Instance();
-	platform::Transform* parent = parents != nullptr ? parents->fx.get() : nullptr;
-	platform::GameObject& created =
-		platform::World::current().instantiate(*floating, position, platform::kIdentityRotation, parent);
-	for (const auto& component : created.components()) {
-		if (auto* animation = dynamic_cast<FloatingTextLink*>(component.get())) {
-			animation->StartBaseAnimation(text);
-			return;
-		}
-	}
 }
 
 void DataLoader::CheckClosedWalls() {

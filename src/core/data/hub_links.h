@@ -36,6 +36,10 @@ public:
 	virtual void SetIsLocked(bool isLocked) = 0;
 	/// Hides the menu's secret money-box marker (newSecret).
 	virtual void hideNewSecret() = 0;
+	/// Shows the menu's secret money-box marker (newSecret).
+	virtual void showNewSecret() {}
+	/// The secret button's state machine bool "IsOpened".
+	virtual void setSecretOpened(bool opened) {}
 
 	/// A new hero was announced since the run began; the hub clears it at every run start.
 	bool isnewHeroOpened = false;

@@ -52,7 +52,8 @@ TEST_F(FlowTest, StartUpPlacesOneHeroPerOpenedHeroAtAStartPointOfTheWorldAndLeve
 	EXPECT_NEAR(at.x, kWorld1Start.x, 0.5f);
 	EXPECT_NEAR(at.z, kWorld1Start.z, 0.5f);
 	EXPECT_EQ(hub->startSquad[0], 1);
-	EXPECT_EQ(cameraTarget->transform().position(), kWorld1Start);
+	// Placed on the start point, then the camera target follows the squad's centre.
+	EXPECT_EQ(cameraTarget->transform().position(), squad[0]->transform().position());
 	EXPECT_TRUE(cameraTarget->enabled());
 	EXPECT_TRUE(dome->activeSelf());
 	EXPECT_EQ(dome->transform().position(), kWorld1Start);

@@ -63,6 +63,8 @@ protected:
 		flow->isTutorialNow = false;
 		flow->currentGameMode = GameManager::GameModes::GamePlay;
 		cameraTarget = &world().createObject("CameraTarget").addComponent<CameraTarget>();
+		// The tests place the squad point by hand; switched on, it would follow the squad's centre.
+		cameraTarget->setEnabled(false);
 		platform::GameObject& targetObject = world().createObject("SquadTarget");
 		squadTarget = &targetObject.addComponent<::Test>();
 		squadTarget->cameraTarget = &cameraTarget->transform();
