@@ -16,6 +16,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/ui_tap.h"
 
 #include <cstdio>
 #include <memory>
@@ -152,12 +153,21 @@ int runGame(const CommandLine& options) {
 		}
 		headless = std::make_unique<platform::HeadlessDriver>(options.realtime);
 	}
-	if (script) {
-		input.addFeeder([&script, &world](platform::Input& in) { script->feedDue(world.time().unscaledTime(), in); });
-	}
-
 	// The interface draws over the world, letterboxed into whatever the renderer outputs.
 	platform::UiSystem ui(world, input.input());
+	if (script) {
+		script->setTapResolver([&world, &ui](std::string_view path, std::string& problem) {
+			return platform::tapPoint(world, ui, path, problem);
+		});
+		input.addFeeder([&script, &world](platform::Input& in) {
+			script->feedDue(world.time().unscaledTime(), in);
+			// A tap that cannot be made is a broken script, like one that does not parse.
+			if (script->error() && !platform::quitRequested()) {
+				platform::logError(*script->error());
+				platform::requestQuit(2);
+			}
+		});
+	}
 	const int uiOverlay = render.addOverlay([&ui](platform::Renderer& r) {
 		const glm::ivec2 size = r.outputSize();
 		ui.setScreenSize(platform::Vec2(static_cast<float>(size.x), static_cast<float>(size.y)));

@@ -141,7 +141,15 @@ std::optional<std::string> parseEvent(const std::vector<std::string>& words, Inp
 		event.kind = words[2] == "lost" ? Kind::FocusLost : Kind::FocusGained;
 		return std::nullopt;
 	}
-	return "unknown event \"" + what + "\" (key, axis, pointer or focus)";
+	if (what == "tap") {
+		if (auto wrong = expect(3, "tap <path>")) {
+			return wrong;
+		}
+		event.kind = Kind::Tap;
+		event.path = words[2];
+		return std::nullopt;
+	}
+	return "unknown event \"" + what + "\" (key, axis, pointer, focus or tap)";
 }
 
 } // namespace
@@ -172,6 +180,7 @@ std::optional<Key> keyFromName(std::string_view name) {
 
 InputScriptResult InputScript::parse(std::string_view text, std::string_view source) {
 	InputScript script;
+	script.m_source = std::string(source);
 	std::istringstream lines{std::string(text)};
 	std::string line;
 	int lineNumber = 0;
@@ -213,9 +222,21 @@ InputScriptResult InputScript::load(const std::filesystem::path& path) {
 }
 
 void InputScript::feedDue(double seconds, Input& input) {
-	for (; m_next < m_events.size() && m_events[m_next].time <= seconds; ++m_next) {
+	for (; !m_error && m_next < m_events.size() && m_events[m_next].time <= seconds; ++m_next) {
 		const InputScriptEvent& e = m_events[m_next];
 		switch (e.kind) {
+			case Kind::Tap: {
+				std::string problem = "there is no interface to tap";
+				const auto point = m_tapResolver ? m_tapResolver(e.path, problem) : std::nullopt;
+				if (!point) {
+					m_error = m_source + " line " + std::to_string(e.line) + ": tap " + e.path + ": " + problem;
+					return;
+				}
+				// Both edges in one frame: the interface takes it as a click, the game sees a short touch.
+				input.feedMouseButton(MouseButton::Left, true, *point);
+				input.feedMouseButton(MouseButton::Left, false, *point);
+				break;
+			}
 			case Kind::KeyDown:
 			case Kind::KeyUp:
 				input.feedKey(e.key, e.kind == Kind::KeyDown);

@@ -4,7 +4,9 @@
 #include "platform/render/camera_components.h"
 #include "platform/render/effect_components.h"
 #include "platform/render/render_components.h"
+#include "platform/scenefile/animation_kinds.h"
 #include "platform/scenefile/kind_registry.h"
+#include "platform/scenefile/template_instance.h"
 #include "platform/ui/ui.h"
 
 namespace platform {
@@ -232,6 +234,8 @@ void registerEngineKinds(KindRegistry& registry) {
 	registerNavigationKinds(registry);
 	registerRenderKinds(registry);
 	registerUiKinds(registry);
+	registerAnimationKinds(registry);
+	registerPlacementKinds(registry);
 }
 
 } // namespace platform

@@ -134,6 +134,9 @@ template <class T> constexpr bool holdsReferences() {
 		return true;
 	} else if constexpr (detail::IsVector<T>::value || detail::IsOptional<T>::value) {
 		return holdsReferences<typename T::value_type>();
+	} else if constexpr (requires { FieldCodec<T>::kHoldsReferences; }) {
+		// A codec of its own that keeps references says so (and has a remap).
+		return FieldCodec<T>::kHoldsReferences;
 	} else {
 		return detail::Record<T>;
 	}

@@ -21,3 +21,4 @@
 #include "platform/ui/ui_settings.h"
 #include "platform/ui/ui_sprite.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/ui_tap.h"
