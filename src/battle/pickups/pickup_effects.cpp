@@ -5,7 +5,7 @@
 #include "platform/physics/physics_components.h"
 #include "platform/render/effect_components.h"
 #include "platform/scene/world.h"
-#include "ui/utilities/abbreviation_utility.h"
+#include "ui/common/abbreviation_utility.h"
 
 float goldBonus() {
 	const DataLoader* hub = DataLoader::Instance();
