@@ -74,6 +74,8 @@ public:
 	virtual void ChangeAnimationState(std::string_view state) = 0;
 	/// The HUD's progress toward the next boss.
 	virtual void RefreshProgressToBoss() = 0;
+	/// The HUD's boss state: on while a boss is in play.
+	virtual void SetTopPanelAnimationState(bool bossInPlay) {}
 };
 
 /// The kill-streak announcer (UIStreak).
@@ -108,6 +110,8 @@ public:
 	virtual void setZombiesLimiterWaveNumber(std::int32_t waveNumber) = 0;
 	virtual void StartArenaTimer() = 0;
 	virtual void StopArenaTimer(bool won) = 0;
+	/// ArenaWavesManager.zombiesLimiterWaveNumber: the wave ranks' stage limit of the match.
+	virtual std::int32_t zombiesLimiterWaveNumber() const { return 0; }
 };
 
 /// The PvP match (PVPManager), as the camera target follows the player's squad.
@@ -116,6 +120,8 @@ public:
 	virtual ~PvpLink() = default;
 	/// The centre of participant 0's squad (PVPPlayerInfo.TryToGetGroupCenter); false when it has none.
 	virtual bool playerGroupCenter(platform::Vec3& centre) const = 0;
+	/// PVPManager.zombiesLimiterWaveNumber: the wave ranks' stage limit of the match.
+	virtual std::int32_t zombiesLimiterWaveNumber() const { return 0; }
 };
 
 /// A survivor still falling by parachute (Parashute): while one exists, the last hero's death does not

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/points/point_on_map.h"
+#include "battle/waves/zombies_spawn.h"
 
 #include <vector>
 
@@ -10,5 +11,5 @@ public:
 	std::unique_ptr<platform::Component> clone() const override { return platform::cloneAs(*this); }
 
 	/// The points the menu's idle waves come from while the squad stands here.
-	std::vector<platform::Ref<PointOnMap>> idleZombieSpawns;
+	std::vector<platform::Ref<ZombiesSpawn>> idleZombieSpawns;
 };
