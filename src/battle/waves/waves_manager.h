@@ -161,7 +161,8 @@ public:
 	float scale1 = 1.0f;
 	/// Linear growth per wave.
 	float scale2 = 1.0f;
-	/// The point the camera follows; spawn distances are measured from it.
+	/// The point the camera follows; spawn distances are measured from it. The scene's CameraTarget when
+	/// none is set.
 	platform::Ref<platform::Transform> cameraTarget;
 	/// Seconds between idle waves.
 	float staticSpawnDelay = 5.0f;

@@ -1,3 +1,4 @@
+#include "battle/squad/camera_target.h"
 #include "battle/units/boss_zombie.h"
 #include "battle/units/zombie_human.h"
 #include "battle/waves/wave_tables.h"
@@ -124,6 +125,10 @@ std::vector<std::string> WavesManager::CheckSettings() const {
 }
 
 void WavesManager::start() {
+	// Placed from a template, the manager cannot name the scene's camera target; it takes the scene's own.
+	if (!cameraTarget && CameraTarget::instance) {
+		cameraTarget = &CameraTarget::instance->transform();
+	}
 	std::vector<std::string> problems;
 	if (!m_tablesApplied) {
 		const auto bossInfo = platform::loadTextAsset(kBossInfoTable);
