@@ -116,9 +116,10 @@ GameObject* resolveReference(const ReferenceSpec& spec, FieldContext& ctx, const
 /// Reads `count` numbers of a JSON array into `out`; false when the shape or a value is wrong.
 bool readNumbers(const nlohmann::json& node, float* out, std::size_t count);
 
-/// The record's fields, built once.
-template <class R> const std::vector<FieldDecl>& recordFields() {
-	static const std::vector<FieldDecl> fields = RecordFields<R>::fields();
+/// The record's fields, built once. (`D` keeps the vector's type dependent: FieldDecl is complete only
+/// where the record's fields are read, and clang checks non-dependent types at the definition.)
+template <class R, class D = FieldDecl> const std::vector<D>& recordFields() {
+	static const std::vector<D> fields = RecordFields<R>::fields();
 	return fields;
 }
 

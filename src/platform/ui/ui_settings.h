@@ -2,6 +2,8 @@
 
 #include "platform/base/colour.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace platform {
 
 /// The tuned feel of the interface, from content/ui/ui.json (defaults when it is missing).
@@ -18,5 +20,7 @@ struct UiSettings {
 
 /// The shared settings, read on first use.
 const UiSettings& uiSettings();
+/// The settings of the file's JSON; the defaults when any field has the wrong type.
+UiSettings readUiSettings(const nlohmann::json& json);
 
 } // namespace platform

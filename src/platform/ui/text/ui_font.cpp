@@ -17,28 +17,10 @@ constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 /// Open font faces kept before the cache is emptied (each size of each file is one face).
 constexpr std::size_t kMaxOpenFaces = 96;
 
-struct FontTable {
-	std::string defaultFont = kFallbackFont;
-	std::map<std::string, std::string, std::less<>> byLanguage;
-};
-
-const FontTable& fontTable() {
-	static const FontTable table = [] {
-		FontTable t;
+const FontList& fontTable() {
+	static const FontList table = [] {
 		const auto json = loadContentJson("ui/fonts.json");
-		if (!json || !json->is_object()) {
-			return t;
-		}
-		ContentReader reader(*json, "ui/fonts.json");
-		reader.read("default", t.defaultFont);
-		if (const auto* languages = reader.child("languages"); languages != nullptr && languages->is_object()) {
-			for (const auto& [name, path] : languages->items()) {
-				if (path.is_string()) {
-					t.byLanguage.emplace(name, path.get<std::string>());
-				}
-			}
-		}
-		return t;
+		return json ? readFontList(*json) : FontList{kFallbackFont, {}};
 	}();
 	return table;
 }
@@ -101,6 +83,26 @@ private:
 
 } // namespace
 
+FontList readFontList(const nlohmann::json& json) {
+	FontList list{kFallbackFont, {}};
+	if (!json.is_object()) {
+		return list;
+	}
+	ContentReader reader(json, "ui/fonts.json");
+	reader.read("default", list.defaultFont);
+	if (!reader.ok()) {
+		list.defaultFont = kFallbackFont;
+	}
+	if (const auto* languages = reader.child("languages"); languages != nullptr && languages->is_object()) {
+		for (const auto& [name, path] : languages->items()) {
+			if (path.is_string()) {
+				list.byLanguage.emplace(name, path.get<std::string>());
+			}
+		}
+	}
+	return list;
+}
+
 TextMeasurer& textMeasurer() {
 	// Never destroyed: fonts must not be closed after the font library has shut down at exit.
 	static TtfMeasurer* measurer = new TtfMeasurer();
@@ -112,7 +114,7 @@ const std::string& defaultFontPath() {
 }
 
 std::string fontForLanguage(std::string_view language) {
-	const FontTable& table = fontTable();
+	const FontList& table = fontTable();
 	const auto it = table.byLanguage.find(language);
 	return it == table.byLanguage.end() ? table.defaultFont : it->second;
 }

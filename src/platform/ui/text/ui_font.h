@@ -1,5 +1,9 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +23,15 @@ public:
 /// The shared measurer: TrueType fonts through SDL2_ttf, opened on demand and kept. A font file
 /// that cannot be opened falls back to the default font, with one error line per file.
 TextMeasurer& textMeasurer();
+
+/// The fonts of content/ui/fonts.json: {"default": path, "languages": {language name: path, ...}}.
+struct FontList {
+	std::string defaultFont;
+	std::map<std::string, std::string, std::less<>> byLanguage;
+};
+/// Reads that form from the file's JSON: the system's fallback font where "default" is missing or not
+/// a path, and only the languages whose entry is one.
+FontList readFontList(const nlohmann::json& json);
 
 /// The font of the interface when a label names none.
 const std::string& defaultFontPath();
