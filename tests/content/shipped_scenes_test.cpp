@@ -72,11 +72,21 @@ TEST_F(ShippedScenes, EverySceneAndTemplateReadsAndBuilds) {
 		SCOPED_TRACE(name);
 		const platform::GameObject* built = platform::loadTemplate(name);
 		ASSERT_NE(built, nullptr);
-		platform::GameObject& copy = world().instantiate(*built, platform::Vec3(0.0f), platform::kIdentityRotation);
+		// A copy may remove itself in its first frame (a parachute already on the ground lands).
+		const platform::Ref<platform::GameObject> copy =
+			&world().instantiate(*built, platform::Vec3(0.0f), platform::kIdentityRotation);
 		step();
-		platform::destroy(copy);
+		if (platform::GameObject* left = copy.get()) {
+			platform::destroy(*left);
+		}
 		step();
 	}
+}
+
+TEST(GeneratedPickups, AreCurrent) {
+	const std::string command =
+		"python3 '" + (fs::path(ZG_SOURCE_DIR) / "tools" / "gen-pickups").string() + "' --check";
+	EXPECT_EQ(std::system(command.c_str()), 0) << "run tools/gen-pickups and commit its output";
 }
 
 TEST(GeneratedWorlds, AreCurrent) {

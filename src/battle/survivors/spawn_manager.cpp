@@ -18,11 +18,15 @@ void SpawnManager::awake() {
 }
 
 void SpawnManager::StartGame() {
+	const GameManager* flow = GameManager::instance.get();
+	// The tutorial drops its one survivor itself and ends only once no survivor waits anywhere.
+	if (flow != nullptr && flow->isTutorialNow) {
+		return;
+	}
 	if (dropDelay > 0.0f) {
 		cancelInvoke(kDropCageCall);
 		invoke(kDropCageCall, dropDelay, [this] { DropCage(); });
 	}
-	const GameManager* flow = GameManager::instance.get();
 	const DataLoader* hub = DataLoader::Instance();
 	if (flow == nullptr || hub == nullptr) {
 		return;

@@ -33,7 +33,8 @@ public:
 	void awake() override;
 
 	// SurvivorSpawnerLink.
-	/// Timed drops (every dropDelay seconds) and the world's sleepers for the player level.
+	/// Timed drops (every dropDelay seconds) and the world's sleepers for the player level; nothing in the
+	/// tutorial run.
 	void StartGame() override;
 	/// Stops the timed drops.
 	void StopIt() override;

@@ -167,10 +167,16 @@ TEST_F(SurvivorsTest, TheRunStartPlacesTheWorldsSleepersAndThenDropsOneEveryDela
 	EXPECT_EQ(sleepers().size(), 4u);
 }
 
-TEST_F(SurvivorsTest, TheTutorialSurvivorLiesOnTheTutorialPoint) {
+TEST_F(SurvivorsTest, TheTutorialRunGetsOnlyTheTutorialSurvivorOnTheTutorialPoint) {
 	spawnPoint(Vec3(30, 0, 30));
 	SurvivorSpawn& tutorial = spawnPoint(Vec3(-40, 0, -45), 0);
 	step();
+	flow->isTutorialNow = true;
+	spawner->countRecumbentSurvivorsByLevel.assign(4, SpawnManager::CRSB{std::vector<std::int32_t>(50, 2)});
+	spawner->dropDelay = 20.0f;
+	spawner->StartGame();
+	advance(25.0);
+	EXPECT_TRUE(sleepers().empty());
 	spawner->TutorialDrop();
 	EXPECT_TRUE(tutorial.newSurvivor);
 	EXPECT_EQ(flow->newSurvivorsLeft, 1);
