@@ -3,6 +3,7 @@
 #include "platform/base/math.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // What the game flow (GameManager) asks of the battle's other parts and of the menu. Each interface
@@ -26,6 +27,16 @@ public:
 	virtual void TrySpawnBoss() = 0;
 	/// The daily boss fight's boss and waves.
 	virtual void SpawnDailyBoss() = 0;
+};
+
+/// The run HUD (Dazuzi.GUI) as the boosters and the bosses reach it.
+class RunHudLink {
+public:
+	virtual ~RunHudLink() = default;
+	/// A run is under way and may be paused: the booster buttons work only then.
+	virtual bool pauseReady() const = 0;
+	/// The boss bar: its maximum, the health left and the boss's name (an English text to localise).
+	virtual void RefreshBossHealth(float maximum, float health, const std::string& bossName) = 0;
 };
 
 /// The new-survivor spawner (SpawnManager).

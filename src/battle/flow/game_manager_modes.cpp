@@ -2,7 +2,7 @@
 #include "battle/flow/game_manager.h"
 #include "battle/squad/camera_target.h"
 #include "battle/units/survivor_human.h"
-#include "battle/units/zombie_human.h"
+#include "battle/units/zombies/zombie_human.h"
 #include "core/common/link_ref.h"
 #include "core/data/data_loader.h"
 #include "core/data/static_constants.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/units/zombie_human.h"
+#include "battle/units/zombies/zombie_human.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "battle/waves/wave_context.h"
 
 #include "battle/flow/game_manager.h"
-#include "battle/units/zombie_human.h"
+#include "battle/units/zombies/zombie_human.h"
 #include "core/common/transform_parent_manager.h"
 #include "core/data/data_loader.h"
 

@@ -1,6 +1,6 @@
 #include "battle/squad/camera_target.h"
 #include "battle/units/boss_zombie.h"
-#include "battle/units/zombie_human.h"
+#include "battle/units/zombies/zombie_human.h"
 #include "battle/waves/wave_tables.h"
 #include "battle/waves/waves_manager.h"
 #include "platform/base/log.h"

@@ -1,5 +1,5 @@
 #include "battle/units/boss_zombie.h"
-#include "battle/units/zombie_human.h"
+#include "battle/units/zombies/zombie_human.h"
 #include "battle/waves/waves_manager.h"
 #include "platform/scenefile/kind_registry.h"
 

@@ -1,5 +1,5 @@
 #include "battle/battle_links.h"
-#include "battle/units/zombie_human.h"
+#include "battle/units/zombies/zombie_human.h"
 #include "battle/waves/wave_context.h"
 #include "battle/waves/waves_manager.h"
 #include "battle/waves/weighted_index.h"

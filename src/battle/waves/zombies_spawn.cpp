@@ -1,6 +1,6 @@
 #include "battle/waves/zombies_spawn.h"
 
-#include "battle/units/zombie_human.h"
+#include "battle/units/zombies/zombie_human.h"
 #include "battle/waves/wave_context.h"
 #include "battle/waves/waves_manager.h"
 #include "battle/waves/weighted_index.h"

@@ -80,6 +80,9 @@ void DataLoader::InitializePlayerData() {
 		GetNewOpenedHeroes();
 		gui = findLink<MenuLink>();
 	}
+	if (!passiveAbilitiesManager) {
+		passiveAbilitiesManager = findLink<PassiveAbilitiesLink>();
+	}
 	if (PassiveAbilitiesLink* abilities = passiveAbilitiesManager.get()) {
 		abilities->Initialize();
 	}

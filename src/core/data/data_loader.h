@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/units/zombies/zombie_template_data.h"
 #include "core/common/link_ref.h"
 #include "core/data/achievements.h"
 #include "core/data/date_time.h"
@@ -105,6 +106,8 @@ public:
 	void SaveDeadByCapsule(ZombieType kind);
 	/// Counts a boss kill, saves at once and returns the bounty.
 	double SaveKilledBoss(float power, const std::string& bossName);
+	/// Every record of zombieTemplateData gets power = health / 53 and writes its values into its templates.
+	void SetZombieTemplateData();
 	/// The end-of-run credit; saves. Runs once per run: a second call before the next run start is refused.
 	void SaveEndMatchInfo();
 
@@ -145,6 +148,8 @@ public:
 	/// What the zombie table gave each entry of zombiesTemplates, for the templates to take; empty when
 	/// the table did not match them.
 	std::vector<ZombieInfoRow> zombieTemplateValues;
+	/// Kind values for the zombie templates, used only by SetZombieTemplateData.
+	std::vector<ZombieTemplateData> zombieTemplateData;
 
 	// Run state and working values.
 	std::int32_t moneyMultiplier = 1;

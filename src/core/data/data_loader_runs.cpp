@@ -201,3 +201,10 @@ void DataLoader::SaveEndMatchInfo() {
 	}
 	SavePlayerData();
 }
+
+void DataLoader::SetZombieTemplateData() {
+	for (ZombieTemplateData& record : zombieTemplateData) {
+		record.power = static_cast<float>(record.health) / static_cast<float>(StaticConstants::ZombiePowerConst);
+		record.SetTemplateData();
+	}
+}

@@ -70,6 +70,8 @@ public:
 	virtual ~FloatingTextLink() = default;
 	/// Shows the text and starts its rising animation.
 	virtual void StartBaseAnimation(const std::string& text) = 0;
+	/// The same for a boss's bounty.
+	virtual void StartBossAnimation(const std::string& text) { StartBaseAnimation(text); }
 };
 
 /// A hero unit of the squad (SurvivorHuman).

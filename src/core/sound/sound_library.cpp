@@ -43,7 +43,8 @@ bool SoundLibrary::contains(std::string_view name) const {
 
 platform::AudioClip SoundLibrary::clip(std::string_view name) const {
 	const auto it = m_files.find(name);
-	if (it == m_files.end()) {
+	// Without an audio device (content checks, tools) there is nothing to decode into.
+	if (it == m_files.end() || !platform::AudioDevice::hasCurrent()) {
 		return {};
 	}
 	const auto path = platform::contentPath(it->second);

@@ -17,7 +17,8 @@ public:
 
 	bool contains(std::string_view name) const;
 	/// The clip of a listed name through the current audio device (a file that fails to load gives
-	/// an invalid clip, heard as silence); none for a name the manifest does not list.
+	/// an invalid clip, heard as silence); none for a name the manifest does not list, and none while
+	/// there is no audio device.
 	platform::AudioClip clip(std::string_view name) const;
 
 	static constexpr std::string_view kManifest = "sounds/sounds.json";

@@ -109,6 +109,13 @@ void SoundManager::PlaySound(const platform::AudioClip& clip, float volume) {
 	soundSource.playOneShot(clip, volume == -1.0f ? soundVolume : volume);
 }
 
+void SoundManager::PlaySoundAtPoint(const platform::AudioClip& clip, platform::Vec3 position, float volume) {
+	if (!clip || soundsSilenced() || !platform::AudioDevice::hasCurrent()) {
+		return;
+	}
+	platform::AudioDevice::current().playClipAtPoint(clip, position, volume == -1.0f ? soundVolume : volume);
+}
+
 void SoundManager::PlayClickSound() {
 	PlaySound(clickSound, -1.0f);
 }

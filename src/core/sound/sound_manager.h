@@ -51,6 +51,9 @@ public:
 	/// Plays `clip` once on the sound source; `volume` -1 means `soundVolume`. Nothing for none, or while
 	/// sounds or the sound source are muted.
 	void PlaySound(const platform::AudioClip& clip, float volume);
+	/// Plays `clip` once at a world position (attenuated by distance); `volume` -1 means `soundVolume`.
+	/// Silent under the same rules as PlaySound.
+	void PlaySoundAtPoint(const platform::AudioClip& clip, platform::Vec3 position, float volume);
 	void PlayClickSound();
 	/// The heal sound at the default volume unless it is still playing from an earlier call.
 	void PlayHealSound();

@@ -5,7 +5,7 @@
 #include "battle/points/start_point.h"
 #include "battle/squad/camera_target.h"
 #include "battle/units/survivor_human.h"
-#include "battle/units/zombie_human.h"
+#include "battle/units/zombies/zombie_human.h"
 #include "core/common/transform_parent_manager.h"
 #include "core/data/static_constants.h"
 #include "platform/scene/world.h"
@@ -85,9 +85,9 @@ public:
 class TestZombie : public ZombieHuman {
 public:
 	std::unique_ptr<platform::Component> clone() const override { return platform::cloneAs(*this); }
-	float TakeDamage(float damage, bool isCritical) override {
+	float TakeDamage(float amount, bool isCritical) override {
 		const float before = countHealth;
-		const float left = ZombieHuman::TakeDamage(damage, isCritical);
+		const float left = ZombieHuman::TakeDamage(amount, isCritical);
 		if (before > 0.0f && left <= 0.0f) {
 			++deaths;
 			GameManager::instance->DecreaseZombie(*this);

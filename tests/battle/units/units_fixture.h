@@ -4,7 +4,7 @@
 #include "battle/squad/camera_target.h"
 #include "battle/squad/test.h"
 #include "battle/units/survivor_human.h"
-#include "battle/units/zombie_human.h"
+#include "battle/units/zombies/zombie_human.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/world.h"
@@ -23,10 +23,10 @@ namespace units_test {
 class TestZombie : public ZombieHuman {
 public:
 	std::unique_ptr<platform::Component> clone() const override { return platform::cloneAs(*this); }
-	float TakeDamage(float damage, bool isCritical) override {
+	float TakeDamage(float amount, bool isCritical) override {
 		const float before = countHealth;
-		hits.emplace_back(damage, isCritical);
-		const float left = ZombieHuman::TakeDamage(damage, isCritical);
+		hits.emplace_back(amount, isCritical);
+		const float left = ZombieHuman::TakeDamage(amount, isCritical);
 		if (before > 0.0f && left <= 0.0f) {
 			++deaths;
 			if (GameManager* flow = GameManager::instance.get()) {
@@ -39,8 +39,8 @@ public:
 	/// The damage of every hit, in order.
 	std::vector<float> damages() const {
 		std::vector<float> list;
-		for (const auto& [damage, critical] : hits) {
-			list.push_back(damage);
+		for (const auto& [amount, critical] : hits) {
+			list.push_back(amount);
 		}
 		return list;
 	}

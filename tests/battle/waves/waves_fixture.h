@@ -34,9 +34,9 @@ public:
 class TestBoss : public BossZombie {
 public:
 	std::unique_ptr<platform::Component> clone() const override { return platform::cloneAs(*this); }
-	float TakeDamage(float damage, bool isCritical) override {
+	float TakeDamage(float amount, bool isCritical) override {
 		const float before = countHealth;
-		const float left = ZombieHuman::TakeDamage(damage, isCritical);
+		const float left = ZombieHuman::TakeDamage(amount, isCritical);
 		if (before > 0.0f && left <= 0.0f) {
 			GameManager::instance->DecreaseZombie(*this);
 			if (WavesManager* waves = WavesManager::instance.get()) {
