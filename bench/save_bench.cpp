@@ -10,12 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,12 +40,17 @@ std::filesystem::path benchFile() {
 
 // The file forms write and read plainly, as the peer's FileStream does (no flush to the device).
 void writeFile(const std::vector<std::uint8_t>& bytes) {
-	std::ofstream out(benchFile(), std::ios::binary | std::ios::trunc);
-	out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+	static const std::string path = benchFile().string();
+	const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+	if (fd >= 0) {
+		benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+		::close(fd);
+	}
 }
 
 std::vector<std::uint8_t> readFile() {
-	return platform::readBinaryFile(benchFile(), SaveDataCodec::kMaxFileBytes).value_or(std::vector<std::uint8_t>{});
+	static const std::filesystem::path path = benchFile();
+	return platform::readBinaryFile(path, SaveDataCodec::kMaxFileBytes).value_or(std::vector<std::uint8_t>{});
 }
 
 template <bool kGraph> std::vector<std::uint8_t> encode(const SaveData& d) {

@@ -146,6 +146,10 @@ public:
 	}
 
 	SaveData run() {
+		// String positions are kept in 32 bits; saves are far smaller (SaveDataCodec::kMaxFileBytes).
+		if (m_in.bytes().size() > std::numeric_limits<std::uint32_t>::max()) {
+			throw GiveUp{};
+		}
 		header();
 		while (true) {
 			const auto type = static_cast<RecordType>(u8());

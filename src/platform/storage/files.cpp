@@ -94,18 +94,31 @@ template <class Content> FileRead<Content> readDescriptor(int fd, const fs::path
 		result.error = "cannot read " + path.string() + ": it is a folder, not a file";
 		return result;
 	}
-	const std::string tooLarge =
-		"cannot read " + path.string() + ": it is larger than " + std::to_string(maxBytes) + " bytes";
+	const auto tooLarge = [&] {
+		return "cannot read " + path.string() + ": it is larger than " + std::to_string(maxBytes) + " bytes";
+	};
 	const bool sized = S_ISREG(info.st_mode);
 	if (sized && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-		result.error = tooLarge;
+		result.error = tooLarge();
 		return result;
+	}
+	if (!sized) {
+		// Opened without blocking so that a pipe with no writer cannot hang the open; reads may wait.
+		const int flags = ::fcntl(fd, F_GETFL);
+		if (flags >= 0) {
+			::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+		}
 	}
 	Content content;
 	// A regular file is read in one piece of its size; anything else in steps, never past the limit.
-	content.resize(sized ? static_cast<std::size_t>(info.st_size) : std::min<std::size_t>(maxBytes, 64 * 1024));
+	const auto size = static_cast<std::size_t>(info.st_size);
+	content.resize(sized ? size : std::min<std::size_t>(maxBytes, 64 * 1024));
 	std::size_t length = 0;
 	while (true) {
+		// A regular file read to its size is whole (files of size 0, such as those of /proc, are read on).
+		if (sized && size > 0 && length == size) {
+			break;
+		}
 		char* const into = length < content.size() ? reinterpret_cast<char*>(content.data()) + length : nullptr;
 		char probe = 0;
 		// Once the buffer is full one byte more tells whether there is more: a file that grew, or a device.
@@ -122,7 +135,7 @@ template <class Content> FileRead<Content> readDescriptor(int fd, const fs::path
 		}
 		if (into == nullptr) {
 			if (length >= maxBytes) {
-				result.error = tooLarge;
+				result.error = tooLarge();
 				return result;
 			}
 			content.resize(std::min(maxBytes, std::max<std::size_t>(content.size() * 2, 4096)));
@@ -136,16 +149,11 @@ template <class Content> FileRead<Content> readDescriptor(int fd, const fs::path
 }
 
 template <class Content> FileRead<Content> readWhole(const fs::path& path, std::size_t maxBytes) {
-	// Non-blocking open: a pipe without a writer must not hang the reader at open.
 	const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 	if (fd < 0) {
 		FileRead<Content> result;
 		result.error = "cannot read " + path.string() + ": " + systemError(errno);
 		return result;
-	}
-	const int flags = ::fcntl(fd, F_GETFL);
-	if (flags >= 0) {
-		::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 	}
 	auto result = readDescriptor<Content>(fd, path, maxBytes);
 	::close(fd);

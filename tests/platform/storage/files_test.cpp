@@ -27,6 +27,7 @@ protected:
 
 TEST_F(FilesTest, WholeFileReadsRefuseFoldersAndAnythingPastTheirLimit) {
 	write("exact.txt", std::string(100, 'a'));
+	EXPECT_EQ(readText(path("exact.txt"), 100).content, std::string(100, 'a')) << "a file of exactly the limit";
 	write("over.txt", std::string(101, 'a'));
 	fs::create_directory(path("folder"));
 	struct Case {
@@ -36,6 +37,8 @@ TEST_F(FilesTest, WholeFileReadsRefuseFoldersAndAnythingPastTheirLimit) {
 	};
 	const Case cases[] = {
 		{path("exact.txt"), 100, nullptr},
+		// The system's files tell a size of 0 and are read on to their end.
+		{"/proc/self/status", kMaxReadBytes, nullptr},
 		{path("over.txt"), 100, "larger than 100 bytes"},
 		{path("folder"), kMaxReadBytes, "is a folder"},
 		{path("missing.txt"), kMaxReadBytes, "cannot read"},
@@ -47,7 +50,8 @@ TEST_F(FilesTest, WholeFileReadsRefuseFoldersAndAnythingPastTheirLimit) {
 		const auto read = readText(c.file, c.limit);
 		if (c.error == nullptr) {
 			ASSERT_TRUE(read.content) << read.error;
-			EXPECT_EQ(read.content->size(), c.limit);
+			EXPECT_FALSE(read.content->empty());
+			EXPECT_LE(read.content->size(), c.limit);
 			continue;
 		}
 		EXPECT_FALSE(read.content);
