@@ -89,6 +89,16 @@ public:
 	virtual void SetTopPanelAnimationState(bool bossInPlay) {}
 };
 
+/// The menu and HUD controller (Dazuzi.GUI) as the first-run tutorial reaches it.
+class TutorialMenuLink {
+public:
+	virtual ~TutorialMenuLink() = default;
+	/// The main menu's "Tutorial" state.
+	virtual void StartTutorial() = 0;
+	/// The story play button: the run's HUD and the joystick, then GameManager.Go.
+	virtual void Go() = 0;
+};
+
 /// The kill-streak announcer (UIStreak).
 class StreakLink {
 public:
