@@ -52,20 +52,26 @@ protected:
 		const auto problem = app::registerGameScenes(world().scenes());
 		EXPECT_FALSE(problem) << *problem;
 	}
-	/// The game's start as the boot does it: the loading scene with the hub, then the main scene beside it.
+	/// The game's start as the program does it: the splash, the loading scene with the hub, which loads
+	/// the main scene beside it and fades once the squad's camera rests.
 	void startGame() {
-		world().scenes().loadScene("Loading");
-		step(2);
-		world().scenes().loadSceneAsync("MainScene");
-		step(2);
-		ASSERT_TRUE(GameManager::instance);
+		world().scenes().loadScene("Splash");
+		ASSERT_TRUE(runUntil([] { return static_cast<bool>(GameManager::instance); }, 10.0));
+		ASSERT_TRUE(runUntil(
+			[&] {
+				const platform::Scene* loading = world().scenes().sceneByName("Loading");
+				return loading == nullptr || !loading->isLoaded();
+			},
+			15.0))
+			<< "the boot screen goes";
 	}
 
 	/// Quits and starts again as a second launch does: everything goes, kept managers too, and the start
 	/// reads the save file and the preferences the first one left.
 	void restartGame() {
 		world().destroySceneObjects(world().scenes().keptScene());
-		step();
+		world().scenes().loadScene("Splash");
+		ASSERT_TRUE(runUntil([] { return !GameManager::instance; }, 1.0));
 		resetShared();
 		startGame();
 	}
@@ -165,7 +171,8 @@ TEST_F(TutorialRunTest, AFirstRunPlaysTheTutorialToItsRewardAndTheNextStartGoesT
 	ASSERT_TRUE(runUntil([&] { return tutorial()->tutorialStage == 0; }, 10.0));
 	EXPECT_EQ(flow().currentGameMode, GameManager::GameModes::GamePlay);
 	EXPECT_TRUE(shown("Tutorial/Canvas/FirstMove"));
-	EXPECT_NEAR(CameraTarget::instance->transform().position().z, -60.0f, 1.0f);
+	const Vec3 tutorialPoint = flow().tutorialStartPoint->position();
+	EXPECT_LT(glm::distance(CameraTarget::instance->transform().position(), tutorialPoint), 1.0f);
 	EXPECT_FALSE(WavesManager::inGameWavesActive) << "only the tutorial's own wave comes";
 
 	// 0 -> 1: walking north drops the survivor at once and after 7 m brings the fight and its pause.
@@ -185,9 +192,17 @@ TEST_F(TutorialRunTest, AFirstRunPlaysTheTutorialToItsRewardAndTheNextStartGoesT
 	passPause("Tutorial/Canvas/FindSurv");
 
 	// 2 -> 3 -> 4: walking on to the survivor wakes it; the reward, the game over and the key follow.
-	play("0 key down W");
-	ASSERT_TRUE(runUntil([&] { return tutorial() == nullptr; }, 8.0)) << "the tutorial ends and removes itself";
-	play("0 key up W");
+	ASSERT_NE(tutorialSurvivorPoint(), nullptr);
+	const Vec3 survivorAt = tutorialSurvivorPoint()->transform().position();
+	for (int leg = 0; leg < 20 && tutorial() != nullptr; ++leg) {
+		// The player steers toward the waiting survivor, as its marker shows the way.
+		const Vec3 to = survivorAt - CameraTarget::instance->transform().position();
+		const Vec3 way = glm::length(to) > 0.01f ? glm::normalize(to) : Vec3(0.0f);
+		play("0 axis Horizontal " + std::to_string(way.x) + "\n0 axis Vertical " + std::to_string(way.z));
+		runUntil([&] { return tutorial() == nullptr; }, 0.5);
+	}
+	ASSERT_EQ(tutorial(), nullptr) << "the tutorial ends and removes itself";
+	play("0 axis Horizontal 0\n0 axis Vertical 0");
 	step();
 	EXPECT_EQ(flow().survivors.size(), 2u) << "the rescued survivor joined";
 	EXPECT_EQ(DataLoader::Instance()->GetCurrentPlayerLevel(), 2);
@@ -202,7 +217,9 @@ TEST_F(TutorialRunTest, AFirstRunPlaysTheTutorialToItsRewardAndTheNextStartGoesT
 	step(2);
 	EXPECT_EQ(tutorial(), nullptr);
 	EXPECT_EQ(flow().currentGameMode, GameManager::GameModes::Idle);
-	EXPECT_GT(glm::distance(CameraTarget::instance->transform().position(), Vec3(-45, 0, -60)), 10.0f);
+	EXPECT_GT(glm::distance(CameraTarget::instance->transform().position(), flow().tutorialStartPoint->position()),
+			  10.0f)
+		<< "the squad stands at a start point of world 1, not at the tutorial's";
 	for (const auto& line : log().lines()) {
 		EXPECT_NE(line.level, platform::LogLevel::Error) << line.text;
 	}
