@@ -21,13 +21,15 @@ platform::Colour* fadableColour(platform::Drawable& renderer) {
 	return nullptr;
 }
 
-platform::Drawable* rendererOf(platform::GameObject& object) {
-	for (platform::Drawable* drawable : object.getComponents<platform::Drawable>()) {
+/// The renderers of an obstacle that can fade: its own and its parts' (a house's walls and roof).
+std::vector<platform::Drawable*> renderersOf(platform::GameObject& object) {
+	std::vector<platform::Drawable*> found;
+	for (platform::Drawable* drawable : object.getComponentsInChildren<platform::Drawable>()) {
 		if (fadableColour(*drawable) != nullptr) {
-			return drawable;
+			found.push_back(drawable);
 		}
 	}
-	return nullptr;
+	return found;
 }
 
 } // namespace
@@ -38,7 +40,7 @@ void Transparent::onTriggerEnter(platform::Collider& other) {
 		return;
 	}
 	objects.emplace_back(&object);
-	if (platform::Drawable* renderer = rendererOf(object)) {
+	for (platform::Drawable* renderer : renderersOf(object)) {
 		SmoothRenderer(*renderer, 1.0f);
 	}
 }
@@ -52,8 +54,10 @@ void Transparent::onTriggerExit(platform::Collider& other) {
 	if (listed != objects.end()) {
 		objects.erase(listed);
 	}
-	platform::Drawable* renderer = rendererOf(object);
-	if (renderer != nullptr && !ContainsObject(object)) {
+	if (ContainsObject(object)) {
+		return;
+	}
+	for (platform::Drawable* renderer : renderersOf(object)) {
 		SmoothRenderer(*renderer, transp);
 	}
 }

@@ -11,7 +11,8 @@ class Drawable;
 
 /// A trigger volume between the camera and the squad: obstacles ("Obstacle") inside it fade to
 /// `transp` so the squad stays in sight, and fade back once every collider of theirs has left. Each
-/// renderer has at most one fade running; fading back ends on its own authored colour.
+/// renderer (the obstacle's own and its parts') has at most one fade running; fading back ends on its own
+/// authored colour.
 class Transparent : public platform::Component {
 public:
 	std::unique_ptr<platform::Component> clone() const override { return platform::cloneAs(*this); }

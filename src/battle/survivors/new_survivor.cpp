@@ -12,7 +12,7 @@
 #include "platform/scenefile/kind_registry.h"
 
 void NewSurvivor::start() {
-	survivor = createDormantHero(heroType, transform());
+	survivor = createDormantHero(heroType, transform(), true);
 	if (SurvivorHuman* hero = survivor.get()) {
 		survivorCollider = hero->getComponent<platform::Collider>();
 	}

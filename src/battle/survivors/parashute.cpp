@@ -11,7 +11,7 @@
 
 void Parashute::start() {
 	platform::Transform& place = survivorPlace ? *survivorPlace.get() : transform();
-	survivor = createDormantHero(heroType, place);
+	survivor = createDormantHero(heroType, place, false);
 	if (SurvivorHuman* hero = survivor.get()) {
 		if (platform::Animator* animator = hero->animator.get()) {
 			animator->setBool("Rest", false);

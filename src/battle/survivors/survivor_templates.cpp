@@ -1,11 +1,13 @@
 #include "battle/survivors/survivor_templates.h"
 
 #include "battle/flow/game_manager.h"
+#include "battle/units/figure_pose.h"
 #include "battle/units/survivor_human.h"
 #include "core/common/transform_parent_manager.h"
 #include "core/data/data_loader.h"
 #include "platform/navigation/navigation_components.h"
 #include "platform/physics/physics_components.h"
+#include "platform/render/render_components.h"
 #include "platform/scene/world.h"
 #include "platform/scenefile/template_library.h"
 
@@ -17,6 +19,10 @@ constexpr std::string_view kHeroTemplateFolder = "heroes/";
 
 void setParts(SurvivorHuman& hero, bool on) {
 	hero.setEnabled(on);
+	// The pose follows the animator once the hero runs; until then the figure keeps the pose given here.
+	if (FigurePose* pose = hero.getComponent<FigurePose>()) {
+		pose->setEnabled(on);
+	}
 	for (platform::Collider* collider : hero.gameObject().getComponents<platform::Collider>()) {
 		collider->setEnabled(on);
 	}
@@ -33,7 +39,7 @@ const platform::GameObject* survivorTemplate(SaveData::HeroData::HeroType kind) 
 	return name ? platform::loadTemplate(std::string(kHeroTemplateFolder) + *name) : nullptr;
 }
 
-SurvivorHuman* createDormantHero(SaveData::HeroData::HeroType kind, platform::Transform& parent) {
+SurvivorHuman* createDormantHero(SaveData::HeroData::HeroType kind, platform::Transform& parent, bool lying) {
 	const platform::GameObject* original = survivorTemplate(kind);
 	if (original == nullptr) {
 		return nullptr;
@@ -50,6 +56,9 @@ SurvivorHuman* createDormantHero(SaveData::HeroData::HeroType kind, platform::Tr
 	if (platform::Rigidbody* body = hero->getComponent<platform::Rigidbody>()) {
 		body->setKinematic(true);
 	}
+	if (platform::FigureRenderer* figure = hero->getComponent<platform::FigureRenderer>()) {
+		figure->fallen = lying;
+	}
 	return hero;
 }
 
@@ -64,6 +73,9 @@ void wakeHero(SurvivorHuman& hero) {
 	transform.setRotation(platform::kIdentityRotation);
 	if (platform::Rigidbody* body = hero.getComponent<platform::Rigidbody>()) {
 		body->setKinematic(false);
+	}
+	if (platform::FigureRenderer* figure = hero.getComponent<platform::FigureRenderer>()) {
+		figure->fallen = false;
 	}
 	setParts(hero, true);
 	if (GameManager* flow = GameManager::instance.get()) {

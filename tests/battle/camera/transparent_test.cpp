@@ -11,6 +11,7 @@ using platform::Colour;
 using platform::Vec3;
 
 const Colour kWallColour{0.4f, 0.3f, 0.2f, 0.9f};
+const Colour kRoofColour{0.7f, 0.1f, 0.1f, 1.0f};
 
 class TransparentTest : public testing_support::HeadlessWorldTest {
 protected:
@@ -41,6 +42,8 @@ protected:
 			c.center = Vec3(x, 0.0f, 0.0f);
 		}
 		wall.addComponent<platform::BoxRenderer>().colour = kWallColour;
+		platform::GameObject& roof = world().createObject("Roof", &wall.transform());
+		roof.addComponent<platform::PrismRenderer>().colour = kRoofColour;
 		wall.setActive(true);
 		return wall;
 	}
@@ -51,6 +54,9 @@ protected:
 	}
 	float alphaOf(const platform::GameObject& wall) const {
 		return wall.getComponent<platform::BoxRenderer>()->colour.a;
+	}
+	Colour roofOf(const platform::GameObject& wall) const {
+		return wall.transform().child(0).gameObject().getComponent<platform::PrismRenderer>()->colour;
 	}
 
 	static constexpr Vec3 kAway{0.0f, 0.0f, -50.0f};
@@ -64,6 +70,7 @@ TEST_F(TransparentTest, AnObstacleFadesWhileInsideAndGetsItsOwnColourBack) {
 	ASSERT_TRUE(fader->ContainsObject(wall));
 	advance(1.0);
 	EXPECT_NEAR(alphaOf(wall), kWallColour.a * fader->transp, 1e-4f);
+	EXPECT_NEAR(roofOf(wall).a, kRoofColour.a * fader->transp, 1e-4f) << "its parts fade with it";
 	const Colour faded = wall.getComponent<platform::BoxRenderer>()->colour;
 	EXPECT_FLOAT_EQ(faded.r, kWallColour.r);
 	moveVolume(kAway);
@@ -71,6 +78,7 @@ TEST_F(TransparentTest, AnObstacleFadesWhileInsideAndGetsItsOwnColourBack) {
 	advance(1.0);
 	const Colour restored = wall.getComponent<platform::BoxRenderer>()->colour;
 	EXPECT_EQ(restored, kWallColour);
+	EXPECT_EQ(roofOf(wall), kRoofColour);
 }
 
 TEST_F(TransparentTest, AnObstacleWithTwoCollidersFadesBackOnlyAfterBothLeft) {

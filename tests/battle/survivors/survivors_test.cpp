@@ -3,6 +3,7 @@
 #include "battle/survivors/spawn_manager.h"
 #include "battle/survivors/survivor_spawn.h"
 #include "platform/physics/physics_components.h"
+#include "platform/render/render_components.h"
 #include "platform/scenefile/template_library.h"
 
 #include "../flow/flow_fixture.h"
@@ -134,6 +135,9 @@ TEST_F(SurvivorsTest, ASleeperTouchedByTheSquadWakesAndJoinsItOnce) {
 	ASSERT_NE(sleeping, nullptr);
 	EXPECT_FALSE(sleeping->enabled());
 	EXPECT_EQ(heroes().size(), 1u) << "a sleeping hero is no squad member";
+	const platform::FigureRenderer* figure = sleeping->getComponent<platform::FigureRenderer>();
+	ASSERT_NE(figure, nullptr);
+	EXPECT_TRUE(figure->fallen) << "a sleeper lies on the ground";
 
 	squadAt(Vec3(25, 0, 0));
 	step(3);
@@ -143,6 +147,7 @@ TEST_F(SurvivorsTest, ASleeperTouchedByTheSquadWakesAndJoinsItOnce) {
 	ASSERT_EQ(squad.size(), 2u);
 	EXPECT_EQ(std::count(squad.begin(), squad.end(), sleeping), 1);
 	EXPECT_TRUE(sleeping->enabled());
+	EXPECT_FALSE(figure->fallen);
 	EXPECT_EQ(sleeping->transform().position().y, 0.0f);
 	EXPECT_EQ(flow->newSurvivorsLeft, 0);
 	EXPECT_EQ(hub->pickedSurvivors[0], 1);
