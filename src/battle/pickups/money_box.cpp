@@ -22,6 +22,8 @@ bool MoneyBox::Collect() {
 		return false;
 	}
 	hub->SavePickedMoneyBox(transform().position());
+	// Today's box is gone: the menu's marker hides and the panel says so.
+	boxes->UpdateSecret();
 	return true;
 }
 

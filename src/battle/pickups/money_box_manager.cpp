@@ -30,6 +30,7 @@ void MoneyBoxManager::StartGame() {
 		std::any_of(places.begin(), places.end(), [](const auto& point) { return isUsablePoint(*point); });
 	if (!anyUsable) {
 		platform::logError(kNoPlacesLine);
+		UpdateSecret();
 		return;
 	}
 	// Uniform over all points until a usable one comes up; one exists, so the draw ends.
@@ -39,6 +40,7 @@ void MoneyBoxManager::StartGame() {
 	} while (!isUsablePoint(*places[static_cast<std::size_t>(randomPlace)]));
 	const platform::GameObject* box = boxTemplate.get();
 	if (box == nullptr) {
+		UpdateSecret();
 		return;
 	}
 	const TransformParentManager* parents = TransformParentManager::Instance();
@@ -49,6 +51,8 @@ void MoneyBoxManager::StartGame() {
 	if (MoneyBox* runBox = placed.getComponent<MoneyBox>()) {
 		runBox->isBigCoin = true;
 	}
+	// The secret panel's hint names this run's point.
+	UpdateSecret();
 }
 
 void MoneyBoxManager::EndGame() {
@@ -88,6 +92,7 @@ void MoneyBoxManager::UpdateSecret() {
 	MenuLink* menu = DataLoader::gui.get();
 	const LanguageManager* language = LanguageManager::instance.get();
 	if (CanSpawnBox()) {
+		moneyBoxPicked = false;
 		currentHelpText.clear();
 		const bool chosen = randomPlace >= 0 && static_cast<std::size_t>(randomPlace) < places.size();
 		if (const MoneyBoxSpawn* point = chosen ? places[static_cast<std::size_t>(randomPlace)].get() : nullptr) {

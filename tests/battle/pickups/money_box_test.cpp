@@ -61,6 +61,8 @@ TEST_F(MoneyBoxTest, TheSecretBoxPaysTheTableOnceADay) {
 	EXPECT_DOUBLE_EQ(gold(), before + hub->moneyBoxGold[0]);
 	EXPECT_EQ(DataLoader::playerData->moneyBoxPicked, 1);
 	EXPECT_TRUE(live<MoneyBox>().empty());
+	EXPECT_GE(menu->secretHidden, 1) << "the menu's marker hides once today's box is taken";
+	EXPECT_TRUE(boxes->moneyBoxPicked) << "and the secret panel says so";
 	EXPECT_EQ(hub->inGameMoneyCounter, 0.0) << "not run gold";
 
 	// A second secret box the same day stays and pays nothing.
@@ -125,8 +127,8 @@ TEST_F(MoneyBoxTest, TheSecretHintComesFromTheRunBoxPointOrSaysTodaysBoxIsTaken)
 
 	point<MoneyBoxSpawn>(Vec3(30, 0, 30)).helpText = "Look behind the gas station";
 	boxes->StartGame();
-	boxes->UpdateSecret();
-	EXPECT_EQ(boxes->currentHelpText, "Look behind the gas station");
+	EXPECT_EQ(boxes->currentHelpText, "Look behind the gas station") << "the run's start refreshes the hint";
+	EXPECT_EQ(menu->secretShown, 2);
 
 	platform::prefs().setString(StaticConstants::MoneyBoxKey, TimeManager::CurrentDateTime.Date().ToTicksString());
 	boxes->UpdateSecret();
