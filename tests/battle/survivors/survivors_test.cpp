@@ -1,4 +1,5 @@
 #include "battle/survivors/new_survivor.h"
+#include "battle/survivors/new_survivor_pointer.h"
 #include "battle/survivors/parashute.h"
 #include "battle/survivors/spawn_manager.h"
 #include "battle/survivors/survivor_spawn.h"
@@ -151,6 +152,22 @@ TEST_F(SurvivorsTest, ASleeperTouchedByTheSquadWakesAndJoinsItOnce) {
 	EXPECT_EQ(sleeping->transform().position().y, 0.0f);
 	EXPECT_EQ(flow->newSurvivorsLeft, 0);
 	EXPECT_EQ(hub->pickedSurvivors[0], 1);
+}
+
+TEST_F(SurvivorsTest, TheSurvivorMarkerAimsAtTheWaitingSleepersOnly) {
+	NewSurvivorPointer& pointer = add<NewSurvivorPointer>("SurvivorMarker");
+	spawnPoint(Vec3(25, 0, 0));
+	spawnPoint(Vec3(-25, 0, 0));
+	step();
+	EXPECT_TRUE(pointer.targets.empty());
+	spawner->OneMoreDrop();
+	step(2);
+	const Vec3 at = sleepers().at(0)->transform().position();
+	ASSERT_EQ(pointer.targets.size(), 1u);
+	EXPECT_EQ(pointer.targets[0], at);
+	squadAt(at);
+	step(3);
+	EXPECT_TRUE(pointer.targets.empty()) << "a woken survivor is no target";
 }
 
 TEST_F(SurvivorsTest, TheRunStartPlacesTheWorldsSleepersAndThenDropsOneEveryDelay) {
