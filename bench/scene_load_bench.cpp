@@ -63,7 +63,8 @@ void loadScene(benchmark::State& state) {
 				});
 		}
 		world->scenes().loadSceneAsync(name);
-		world->frame(platform::kFrameStep);
+		// The load, the awakes and the starts all fall in this one frame; the next would already run the
+		// main scene's own load of its world.
 		world->frame(platform::kFrameStep);
 	}
 	state.SetLabel(name);
