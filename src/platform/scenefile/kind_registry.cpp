@@ -88,6 +88,7 @@ void KindRegistry::add(ComponentKind kind) {
 	m_byName.emplace(owned->name(), owned.get());
 	m_kinds.push_back(std::move(owned));
 	m_byType.clear();
+	m_fields.clear();
 }
 
 const ComponentKind* KindRegistry::find(std::string_view name) const {
@@ -95,14 +96,17 @@ const ComponentKind* KindRegistry::find(std::string_view name) const {
 	return it == m_byName.end() ? nullptr : it->second;
 }
 
-std::vector<const FieldDecl*> KindRegistry::fieldsOf(const ComponentKind& kind) const {
+const std::vector<const FieldDecl*>& KindRegistry::fieldsOf(const ComponentKind& kind) const {
+	if (const auto it = m_fields.find(&kind); it != m_fields.end()) {
+		return it->second;
+	}
 	std::vector<const ComponentKind*> chain;
 	// Bases first; a chain longer than the number of kinds is a loop and stops there.
 	for (const ComponentKind* k = &kind; k != nullptr && chain.size() <= m_kinds.size();
 		 k = k->baseName().empty() ? nullptr : find(k->baseName())) {
 		chain.push_back(k);
 	}
-	std::vector<const FieldDecl*> fields;
+	std::vector<const FieldDecl*>& fields = m_fields[&kind];
 	for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
 		for (const FieldDecl& field : (*it)->ownFields()) {
 			fields.push_back(&field);

@@ -218,7 +218,7 @@ public:
 	const ComponentKind* find(std::string_view name) const;
 	/// The kind's fields, its bases' first; nullptr when no field of that name exists.
 	const FieldDecl* findField(const ComponentKind& kind, std::string_view name) const;
-	std::vector<const FieldDecl*> fieldsOf(const ComponentKind& kind) const;
+	const std::vector<const FieldDecl*>& fieldsOf(const ComponentKind& kind) const;
 	/// The names of all kinds, sorted (for messages).
 	std::vector<std::string> names() const;
 
@@ -242,6 +242,8 @@ private:
 	std::vector<std::unique_ptr<ComponentKind>> m_kinds;
 	std::map<std::string, const ComponentKind*, std::less<>> m_byName;
 	mutable std::unordered_map<std::type_index, const ComponentKind*> m_byType;
+	/// Each kind's fields with its bases', worked out on first use.
+	mutable std::unordered_map<const ComponentKind*, std::vector<const FieldDecl*>> m_fields;
 	std::map<std::string, LengthRule, std::less<>> m_lengthRules;
 };
 

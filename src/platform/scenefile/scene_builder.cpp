@@ -22,7 +22,7 @@ public:
 	Builder(World& world, const SceneDocument& document) : m_world(world), m_document(document) {}
 
 	std::vector<GameObject*> build(bool asTemplate) {
-		m_layers = LayerTable::loadContent();
+		m_layers = contentLayers() ? &*contentLayers() : nullptr;
 		std::vector<GameObject*> top;
 		for (const nlohmann::json* object : m_document.topObjects()) {
 			top.push_back(&createObject(*object, nullptr, asTemplate));
@@ -126,7 +126,7 @@ private:
 
 	World& m_world;
 	const SceneDocument& m_document;
-	std::optional<LayerTable> m_layers;
+	const LayerTable* m_layers = nullptr;
 	std::unordered_map<const nlohmann::json*, GameObject*> m_built;
 	std::vector<Pending> m_components;
 };

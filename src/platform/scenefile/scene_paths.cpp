@@ -1,6 +1,9 @@
 #include "platform/scenefile/scene_paths.h"
 
+#include "platform/storage/files.h"
+
 #include <cctype>
+#include <filesystem>
 
 namespace platform {
 
@@ -115,6 +118,16 @@ std::vector<std::string> componentKinds(const nlohmann::json& object) {
 		}
 	}
 	return kinds;
+}
+
+const std::optional<LayerTable>& contentLayers() {
+	static std::filesystem::path folder;
+	static std::optional<LayerTable> layers;
+	if (folder != contentFolder()) {
+		folder = contentFolder();
+		layers = LayerTable::loadContent();
+	}
+	return layers;
 }
 
 std::string templateFile(std::string_view path) {

@@ -2,10 +2,12 @@
 
 // Internal to scenefile/: finding objects of a file by path and the keys of the format.
 
+#include "platform/physics/layer_table.h"
 #include "platform/scenefile/scene_file.h"
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,9 @@ const nlohmann::json* findObject(const std::vector<const nlohmann::json*>& top, 
 
 /// The kind names listed by an object's components (entries without a string kind are skipped).
 std::vector<std::string> componentKinds(const nlohmann::json& object);
+
+/// The layer table of the current content folder, read once per folder; nullopt when it does not read.
+const std::optional<LayerTable>& contentLayers();
 
 /// The file of a template path under the content folder ("templates/<path>.json").
 std::string templateFile(std::string_view path);

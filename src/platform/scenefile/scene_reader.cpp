@@ -94,7 +94,7 @@ struct SceneReader {
 		if (!readTop(*json, kind)) {
 			return takeError();
 		}
-		m_layers = LayerTable::loadContent();
+		m_layers = contentLayers() ? &*contentLayers() : nullptr;
 		m_resolver.emplace(m_document.m_top, m_document.m_kind, m_templates, m_document.m_templates);
 		for (std::size_t i = 0; i < m_document.m_top.size(); ++i) {
 			const std::string path = kind == SceneDocument::Kind::Scene
@@ -276,7 +276,7 @@ private:
 	const TemplateLookup* m_templates;
 	SceneDocument m_document;
 	std::optional<DocumentResolver> m_resolver;
-	std::optional<LayerTable> m_layers;
+	const LayerTable* m_layers = nullptr;
 	bool m_failed = false;
 	std::string m_errorPath;
 	std::string m_errorProblem;
