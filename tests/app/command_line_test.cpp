@@ -77,10 +77,13 @@ namespace {
 TEST(GameExecutableTest, SigtermQuitsCleanlyThroughTheQuitHooks) {
 	const testing_support::TempDir temp;
 	const std::string dir = (temp.path() / "data").string();
-	// Without --seconds the run only ends on the signal; four seconds leave the start-up time to write
-	// its preferences even on a loaded machine.
-	const std::string command = "timeout --preserve-status -s TERM 4 " + std::string(ZG_GAME_EXE) +
-								" --headless --realtime --data-dir " + dir + " >/dev/null 2>&1";
+	// Without --seconds the run only ends on the signal. It is sent once the start-up has written the
+	// preferences (at most a minute on a loaded machine), so the test never races the boot.
+	const std::string prefs = (std::filesystem::path(dir) / "prefs.json").string();
+	const std::string command = "sh -c '" + std::string(ZG_GAME_EXE) + " --headless --realtime --data-dir " + dir +
+								" >/dev/null 2>&1 & pid=$!; i=0; while [ ! -f " + prefs +
+								" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done; sleep 0.5; kill -TERM $pid; "
+								"wait $pid'";
 	const int status = std::system(command.c_str());
 	ASSERT_TRUE(WIFEXITED(status));
 	EXPECT_EQ(WEXITSTATUS(status), 0);
