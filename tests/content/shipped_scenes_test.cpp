@@ -1,5 +1,7 @@
 // Every scene and template the game ships reads and builds, and the generated worlds are current.
 #include "battle/flow/content_shapes.h"
+#include "battle/points/start_point.h"
+#include "battle/waves/zombies_spawn.h"
 #include "platform/scene/world.h"
 #include "platform/scenefile/scene_file.h"
 #include "platform/scenefile/scene_library.h"
@@ -11,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -78,6 +81,54 @@ TEST_F(ShippedScenes, EverySceneAndTemplateReadsAndBuilds) {
 		step();
 		if (platform::GameObject* left = copy.get()) {
 			platform::destroy(*left);
+		}
+		step();
+	}
+}
+
+// Each world can be played: a story start at level 1, story groups, and (whatever the world, since the
+// daily fight is played in the one loaded) a world-0 start with groups, one of them beyond the 20 m a
+// group keeps from the squad.
+TEST_F(ShippedScenes, EveryWorldHasItsStoryStartAndACornerForTheDailyFight) {
+	constexpr float kGroupDistance = 20.0f;
+	for (int number = 1; number <= 4; ++number) {
+		const std::string name = "World" + std::to_string(number);
+		SCOPED_TRACE(name);
+		const auto document = platform::ContentLibrary::instance().scene(name + ".json");
+		ASSERT_TRUE(document.ok()) << document.error().text();
+		const auto top = platform::buildScene(world(), *document.value());
+		step();
+
+		int storyStarts = 0;
+		const StartPoint* daily = nullptr;
+		for (const StartPoint* point : world().findObjectsOfType<StartPoint>()) {
+			storyStarts += point->worldNumber == number && point->openAtLevel <= 1 ? 1 : 0;
+			if (point->worldNumber == 0) {
+				EXPECT_EQ(daily, nullptr) << "one world-0 start";
+				daily = point;
+			}
+		}
+		EXPECT_GE(storyStarts, 1);
+		ASSERT_NE(daily, nullptr);
+		int storySpawns = 0;
+		int dailySpawns = 0;
+		bool dailyFar = false;
+		for (const ZombiesSpawn* spawn : world().findObjectsOfType<ZombiesSpawn>()) {
+			if (spawn->isIdleSpawn) {
+				continue;
+			}
+			storySpawns += spawn->worldNumber == number ? 1 : 0;
+			if (spawn->worldNumber == 0) {
+				++dailySpawns;
+				dailyFar |=
+					glm::distance(spawn->transform().position(), daily->transform().position()) > kGroupDistance;
+			}
+		}
+		EXPECT_GE(storySpawns, 3);
+		EXPECT_GE(dailySpawns, 3);
+		EXPECT_TRUE(dailyFar);
+		for (platform::GameObject* object : top) {
+			platform::destroy(*object);
 		}
 		step();
 	}
