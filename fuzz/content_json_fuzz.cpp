@@ -15,6 +15,8 @@
 #include "platform/render/effect.h"
 #include "platform/render/render_style.h"
 #include "platform/scene/world.h"
+#include "platform/services/local_ads.h"
+#include "platform/services/local_services.h"
 #include "platform/services/remote_config.h"
 #include "platform/storage/files.h"
 #include "platform/storage/json_text.h"
@@ -103,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 	}
 	readHubContent(text);
 	loadSdkSettings(kInput, {});
+	platform::readLocalAdSettings(kInput);
+	platform::readLocalServiceSettings(kInput);
 	ApiInfor::FromJson(text);
 	platform::parseRemoteConfigFile(text);
 	return 0;

@@ -2,6 +2,7 @@
 // crash. The input goes to every reader; the hero level tables take its first four NUL-separated
 // parts (cost, power, damage, health).
 
+#include "battle/waves/wave_tables.h"
 #include "core/data/csv_loader.h"
 #include "core/data/game_kinds.h"
 #include "core/data/game_tables.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr int kHeroes = kHeroKindCount;
 constexpr std::size_t kAchievements = 45;
 constexpr std::size_t kZombieTemplates = 7;
+constexpr std::size_t kWorlds = 4;
 
 template <class T> void checkResult(const TableResult<T>& result) {
 	if (!result) {
@@ -65,5 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 		}
 	}
 	checkResult(readZombiesInfo(text, kZombieTemplates));
+	checkResult(readBossInfo(text));
+	const auto startPoints = readStartPointsToGo(text, kWorlds);
+	checkResult(startPoints);
+	if (startPoints) {
+		fuzz::check(startPoints.value().size() == kWorlds, "one start list per world");
+	}
 	return 0;
 }

@@ -37,7 +37,7 @@ std::string folded(std::string_view name) {
 }
 
 void readLook(const nlohmann::json& object, LocalAdLook& look, ContentReader& parent) {
-	ContentReader reader(object, std::string(kFile) + ": look");
+	ContentReader reader(object, parent.where() + ": look");
 	reader.read("overlaySortingOrder", look.overlaySortingOrder);
 	reader.read("bannerSortingOrder", look.bannerSortingOrder);
 	reader.read("backdrop", look.backdrop);
@@ -60,41 +60,6 @@ void readLook(const nlohmann::json& object, LocalAdLook& look, ContentReader& pa
 	if (!reader.ok()) {
 		parent.fail("look", "has a field of the wrong type");
 	}
-}
-
-LocalAdSettings readSettings() {
-	LocalAdSettings defaults;
-	const auto json = loadContentJson(kFile);
-	if (!json) {
-		return defaults;
-	}
-	LocalAdSettings read = defaults;
-	ContentReader reader(*json, kFile);
-	std::string outcome(localAdOutcomeName(read.outcome));
-	reader.read("outcome", outcome);
-	if (const auto parsed = localAdOutcomeFromName(outcome)) {
-		read.outcome = *parsed;
-	} else {
-		reader.fail("outcome", "is not one of Player, Earned, Skipped, NoFill, FailsToShow");
-	}
-	reader.read("loadSeconds", read.loadSeconds);
-	reader.read("rewardSeconds", read.rewardSeconds);
-	reader.read("noFillMessage", read.noFillMessage);
-	reader.read("notInitialisedMessage", read.notInitialisedMessage);
-	reader.read("failedToShowMessage", read.failedToShowMessage);
-	if (const nlohmann::json* units = reader.child("sampleUnits")) {
-		ContentReader unitReader(*units, std::string(kFile) + ": sampleUnits");
-		unitReader.read("banner", read.sampleUnits.banner);
-		unitReader.read("interstitial", read.sampleUnits.interstitial);
-		unitReader.read("rewarded", read.sampleUnits.rewarded);
-		if (!unitReader.ok()) {
-			reader.fail("sampleUnits", "has a field of the wrong type");
-		}
-	}
-	if (const nlohmann::json* look = reader.child("look")) {
-		readLook(*look, read.look, reader);
-	}
-	return reader.ok() ? read : defaults;
 }
 
 std::mutex g_overrideMutex;
@@ -123,8 +88,43 @@ std::optional<LocalAdOutcome> localAdOutcomeFromName(std::string_view name) {
 	return std::nullopt;
 }
 
+LocalAdSettings readLocalAdSettings(std::string_view file) {
+	LocalAdSettings defaults;
+	const auto json = loadContentJson(file);
+	if (!json) {
+		return defaults;
+	}
+	LocalAdSettings read = defaults;
+	ContentReader reader(*json, std::string(file));
+	std::string outcome(localAdOutcomeName(read.outcome));
+	reader.read("outcome", outcome);
+	if (const auto parsed = localAdOutcomeFromName(outcome)) {
+		read.outcome = *parsed;
+	} else {
+		reader.fail("outcome", "is not one of Player, Earned, Skipped, NoFill, FailsToShow");
+	}
+	reader.read("loadSeconds", read.loadSeconds);
+	reader.read("rewardSeconds", read.rewardSeconds);
+	reader.read("noFillMessage", read.noFillMessage);
+	reader.read("notInitialisedMessage", read.notInitialisedMessage);
+	reader.read("failedToShowMessage", read.failedToShowMessage);
+	if (const nlohmann::json* units = reader.child("sampleUnits")) {
+		ContentReader unitReader(*units, std::string(file) + ": sampleUnits");
+		unitReader.read("banner", read.sampleUnits.banner);
+		unitReader.read("interstitial", read.sampleUnits.interstitial);
+		unitReader.read("rewarded", read.sampleUnits.rewarded);
+		if (!unitReader.ok()) {
+			reader.fail("sampleUnits", "has a field of the wrong type");
+		}
+	}
+	if (const nlohmann::json* look = reader.child("look")) {
+		readLook(*look, read.look, reader);
+	}
+	return reader.ok() ? read : defaults;
+}
+
 LocalAdSettings localAdSettings() {
-	static const LocalAdSettings shipped = readSettings();
+	static const LocalAdSettings shipped = readLocalAdSettings(kFile);
 	LocalAdSettings settings = shipped;
 	const std::lock_guard lock(g_overrideMutex);
 	if (g_outcomeOverride) {

@@ -60,6 +60,8 @@ struct LocalAdSettings {
 	LocalAdLook look;
 };
 
+/// The settings a content file holds; the defaults, with error lines, when it is missing or any field is wrong.
+LocalAdSettings readLocalAdSettings(std::string_view file);
 /// The shipped settings (read on first use), with the outcome override applied.
 LocalAdSettings localAdSettings();
 /// Fixes the outcome of the local network's adverts made from now on (the command line; nullopt: the content's).

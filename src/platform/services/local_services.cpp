@@ -9,16 +9,18 @@ namespace {
 
 constexpr const char* kFile = "services/local_services.json";
 
-LocalServiceSettings readSettings() {
+} // namespace
+
+LocalServiceSettings readLocalServiceSettings(std::string_view file) {
 	LocalServiceSettings defaults;
-	const auto json = loadContentJson(kFile);
+	const auto json = loadContentJson(file);
 	if (!json) {
 		return defaults;
 	}
-	ContentReader reader(*json, kFile);
+	ContentReader reader(*json, std::string(file));
 	LocalServiceSettings read = defaults;
 	if (const nlohmann::json* remote = reader.child("remoteConfig")) {
-		ContentReader remoteReader(*remote, std::string(kFile) + ": remoteConfig");
+		ContentReader remoteReader(*remote, std::string(file) + ": remoteConfig");
 		remoteReader.read("file", read.remoteConfigFile);
 		if (!remoteReader.ok()) {
 			return defaults;
@@ -41,10 +43,8 @@ LocalServiceSettings readSettings() {
 	return reader.ok() ? read : defaults;
 }
 
-} // namespace
-
 const LocalServiceSettings& localServiceSettings() {
-	static const LocalServiceSettings settings = readSettings();
+	static const LocalServiceSettings settings = readLocalServiceSettings(kFile);
 	return settings;
 }
 

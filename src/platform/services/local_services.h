@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -15,6 +16,8 @@ struct LocalServiceSettings {
 	bool launchBrowser = true;
 };
 
+/// The settings a content file holds; the defaults, with an error line, when it is missing or any field is wrong.
+LocalServiceSettings readLocalServiceSettings(std::string_view file);
 /// The shared settings, read on first use.
 const LocalServiceSettings& localServiceSettings();
 
