@@ -192,7 +192,9 @@ void registerUiKinds(KindRegistry& registry) {
 			 property("bestFit", &Text::bestFit, &Text::setBestFit),
 			 custom<Text, int>("minSize", [](Text&t, int v) { t.setBestFitRange(v, t.maxSize()); }),
 			 custom<Text, int>("maxSize", [](Text&t, int v) { t.setBestFitRange(t.minSize(), v); }),
-			 property("richText", &Text::richText, &Text::setRichText)}) {
+			 property("richText", &Text::richText, &Text::setRichText),
+			 property("shadowColour", &Text::shadowColour, &Text::setShadowColour),
+			 property("shadowOffset", &Text::shadowOffset, &Text::setShadowOffset)}) {
 		text.push_back(std::move(f));
 	}
 	addKind<Text>(registry, "Text", {}, std::move(text));

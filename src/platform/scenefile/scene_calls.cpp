@@ -129,7 +129,8 @@ bool FieldCodec<SceneCall>::read(const nlohmann::json& node, SceneCall* out, Fie
 		return ctx.fail(callPath, "must be a string \"Kind.method\"");
 	}
 	const std::string call = callIt->get<std::string>();
-	const auto dot = call.find('.');
+	// Kind names may hold dots ("Morvid.UIManager"); method names do not.
+	const auto dot = call.rfind('.');
 	if (dot == std::string::npos || dot == 0 || dot + 1 == call.size()) {
 		return ctx.fail(callPath, "must be \"Kind.method\", not \"" + call + "\"");
 	}

@@ -94,6 +94,13 @@ template <class C> CallDecl call(std::string name, void (C::*method)(const std::
 	});
 }
 
+/// A method taking a string by view.
+template <class C> CallDecl call(std::string name, void (C::*method)(std::string_view)) {
+	return CallDecl(std::move(name), CallArgumentType::String, [method](Component& target, const CallArgument& a) {
+		(detail::componentAs<C>(target).*method)(std::get<std::string>(a));
+	});
+}
+
 /// Every bindable method, by kind name. One per program.
 class CallRegistry {
 public:

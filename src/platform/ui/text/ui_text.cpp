@@ -29,11 +29,21 @@ void Text::draw(UiDrawContext& context) const {
 	if (m_text.empty()) {
 		return;
 	}
+	const TextLayout laid = layout();
+	if (m_shadowColour.a > 0.0f) {
+		// The shadow takes the text's own fade: its alpha times the text's drawn alpha.
+		Colour shadow = m_shadowColour;
+		shadow.a *= drawColour(context.groupAlpha).a;
+		drawRuns(context, laid, m_shadowOffset, &shadow);
+	}
+	drawRuns(context, laid, Vec2(0.0f), nullptr);
+}
+
+void Text::drawRuns(UiDrawContext& context, const TextLayout& laid, Vec2 offset, const Colour* only) const {
 	const Colour base = drawColour(context.groupAlpha);
-	if (base.a <= 0.0f) {
+	if (base.a <= 0.0f || (only != nullptr && only->a <= 0.0f)) {
 		return;
 	}
-	const TextLayout laid = layout();
 	const UiRect rect = rectTransform().rect();
 	const float ppu = context.pixelsPerUnit();
 	const int pixelSize = static_cast<int>(std::lround(static_cast<float>(laid.fontSize) * ppu));
@@ -42,10 +52,10 @@ void Text::draw(UiDrawContext& context) const {
 	}
 	const std::string fontPath = m_settings.fontPath.empty() ? defaultFontPath() : m_settings.fontPath;
 	// The upper-left corner in local space; runs hang down from it (text is not rotated).
-	const Vec2 upperLeft(rect.position.x, rect.max().y);
+	const Vec2 upperLeft = Vec2(rect.position.x, rect.max().y) + offset;
 	for (const LaidOutRun& run : laid.runs) {
-		Colour colour = base;
-		if (run.colour) {
+		Colour colour = only != nullptr ? *only : base;
+		if (only == nullptr && run.colour) {
 			colour = {run.colour->r * tint().r, run.colour->g * tint().g, run.colour->b * tint().b,
 					  run.colour->a * base.a};
 		}

@@ -42,6 +42,12 @@ public:
 	/// Colour tags are read only while this is on; turn it off for names typed by players or sent by services.
 	bool richText() const { return m_settings.richText; }
 	void setRichText(bool on) { m_settings.richText = on; }
+	/// A copy of the text drawn beneath it, moved by `shadowOffset` canvas units (y up) in this colour; an
+	/// alpha of 0 (the default) draws none. The shadow fades with the text.
+	Colour shadowColour() const { return m_shadowColour; }
+	void setShadowColour(const Colour& colour) { m_shadowColour = colour; }
+	Vec2 shadowOffset() const { return m_shadowOffset; }
+	void setShadowOffset(Vec2 offset) { m_shadowOffset = offset; }
 
 	/// The layout the label draws with now (size chosen by best fit, lines, runs).
 	TextLayout layout() const;
@@ -51,8 +57,12 @@ public:
 	void draw(UiDrawContext& context) const override;
 
 private:
+	void drawRuns(UiDrawContext& context, const TextLayout& laid, Vec2 offset, const Colour* only) const;
+
 	std::string m_text;
 	TextLayoutSettings m_settings;
+	Colour m_shadowColour{0.0f, 0.0f, 0.0f, 0.0f};
+	Vec2 m_shadowOffset{0.0f};
 	// The last layout and what it was made from: labels are drawn every frame but rarely change.
 	mutable std::optional<TextLayout> m_cachedLayout;
 	mutable std::string m_cachedText;
