@@ -1,0 +1,72 @@
+#include "platform/storage/files.h"
+#include "platform/storage/prefs.h"
+#include "support/game_process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The built game, headless, with an input script, a data folder of its own and a screenshot at the end.
+class MenuRun : public ::testing::Test {
+protected:
+	testing_support::GameProcess run(const std::string& script, double seconds) {
+		const fs::path file = dir.path() / "script.txt";
+		EXPECT_TRUE(platform::writeFileAtomic(file, script));
+		return testing_support::runGameProcess("--headless --seconds " + std::to_string(seconds) + " --data-dir '" +
+											   (dir.path() / "data").string() + "' --input-script '" + file.string() +
+											   "' --screenshot '" + shot().string() + "'");
+	}
+	fs::path shot() const { return dir.path() / "shot.png"; }
+
+	/// A player who has played before: a save file, and every tutorial behind them.
+	void returningPlayer() {
+		const auto first = run("", 3);
+		ASSERT_EQ(first.code, 0) << first.output;
+		platform::Prefs prefs(dir.path() / "data" / "prefs.json");
+		for (const char* key : {"GameplayTutorialComplete", "AbilityTutorialComplete", "UpgradeTutorialComplete"}) {
+			prefs.setInt(key, 1);
+		}
+		ASSERT_TRUE(prefs.save());
+		fs::remove(shot());
+	}
+
+	testing_support::TempDir dir;
+};
+
+TEST_F(MenuRun, TappingPlayStartsAStoryRunAndTheScreenshotShowsIt) {
+	returningPlayer();
+	// The pause button is on the run's HUD only: its tap fails unless Play started the run.
+	const auto played = run("4 tap Canvas/MainMenu/Panels/PvP/PlayButton\n"
+							"5 tap Canvas/Hud/Top/PauseButton\n"
+							"6 tap Canvas/Pause/Card/Resume\n",
+							8);
+	EXPECT_EQ(played.code, 0) << played.output;
+	EXPECT_TRUE(fs::exists(shot()));
+}
+
+TEST_F(MenuRun, ATapOnWhatAPlayerCannotTapStopsTheRunNamingTheLine) {
+	const struct {
+		const char* script;
+		const char* message;
+	} cases[] = {
+		{"# start\n4 tap Canvas/MainMenu/NoSuchButton\n", "line 2: tap Canvas/MainMenu/NoSuchButton: names no object"},
+		{"4 key down Escape\n4.1 key up Escape\n5 tap Canvas/MainMenu/Panels/PvP/PlayButton\n",
+		 "line 3: tap Canvas/MainMenu/Panels/PvP/PlayButton: is covered by Background"},
+		{"4 tap Canvas/Pause/Card/Resume\n", "line 1: tap Canvas/Pause/Card/Resume: is hidden"},
+	};
+	returningPlayer();
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.script);
+		const auto result = run(c.script, 8);
+		EXPECT_EQ(result.code, 2) << result.output;
+		EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+	}
+}
+
+} // namespace
