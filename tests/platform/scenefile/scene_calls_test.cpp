@@ -36,6 +36,9 @@ public:
 
 const RegisterKind<Listener> kListener("Listener", {});
 const RegisterKind<LoudListener> kLoudListener("LoudListener", "Listener", {});
+// A kind whose name holds a dot, as namespaced classes are named.
+const RegisterKind<Listener> kDottedListener("Team.Listener", {});
+const RegisterCalls<Listener> kDottedCalls("Team.Listener", {call("Ping", &Listener::Ping)});
 const RegisterCalls<Listener> kListenerCalls("Listener", {call("Ping", &Listener::Ping), call("Pick", &Listener::Pick),
 														  call("Say", &Listener::Say)});
 
@@ -72,6 +75,17 @@ TEST_F(SceneCallsTest, AClickRunsTheBoundCallsInOrderWithTheirArguments) {
 	ASSERT_EQ(top.size(), 2u);
 	top[1]->getComponent<Button>()->click();
 	EXPECT_EQ(top[0]->getComponent<Listener>()->heard, (std::vector<std::string>{"Ping", "Pick 2", "Say hi"}));
+}
+
+TEST_F(SceneCallsTest, AKindNamedWithADotIsCalledByItsWholeName) {
+	const auto top = build(R"({"objects": [
+		{"name": "Target", "components": [{"component": "Team.Listener"}]},
+		{"name": "Button", "components": [{"component": "RectTransform"}, {"component": "Image"},
+			{"component": "Button"}, {"component": "OnClick", "calls": [
+				{"target": {"object": "Target"}, "call": "Team.Listener.Ping"}]}]}]})");
+	ASSERT_EQ(top.size(), 2u);
+	top[1]->getComponent<Button>()->click();
+	EXPECT_EQ(top[0]->getComponent<Listener>()->heard, std::vector<std::string>{"Ping"});
 }
 
 TEST_F(SceneCallsTest, ReplacingAButtonsHandlersDropsItsBoundCallsToo) {

@@ -136,6 +136,24 @@ TEST_F(TextDrawTest, ALabelDrawsOneRunPerColourInTheRealFontScaledToTheWindow) {
 	EXPECT_EQ(first.fontPath, defaultFontPath());
 }
 
+TEST_F(TextDrawTest, AShadowIsDrawnFirstMovedByItsOffsetAndFadesWithItsLabel) {
+	Text& label = createUiObject(world(), "Label", canvasRect(), Vec2(600, 100)).gameObject().addComponent<Text>();
+	label.setText("<color=#ff0000>Boss</color>");
+	label.setShadowColour(Colour{0, 0, 0, 0.5f});
+	label.setShadowOffset(Vec2(4, -6));
+	label.setAlpha(0.5f);
+	const UiDrawList list = ui.buildDrawList();
+	ASSERT_EQ(list.commands.size(), 2u);
+	const auto& shadow = std::get<UiTextRun>(list.commands[0]);
+	const auto& text = std::get<UiTextRun>(list.commands[1]);
+	EXPECT_EQ(shadow.colour, (Colour{0, 0, 0, 0.25f})) << "its own colour, not the tag's, at the label's alpha";
+	EXPECT_EQ(text.colour, (Colour{1, 0, 0, 0.5f}));
+	// y down on the window: the shadow sits right of and below the text.
+	EXPECT_EQ(shadow.topLeft - text.topLeft, Vec2(4, 6));
+	label.setShadowColour(Colour{0, 0, 0, 0});
+	EXPECT_EQ(ui.buildDrawList().commands.size(), 1u) << "a clear shadow draws nothing";
+}
+
 TEST_F(TextDrawTest, BestFitWithTheRealFontShrinksLongTextAndKeepsShortTextAtTheMaximum) {
 	Text& label = createUiObject(world(), "Level", canvasRect(), Vec2(200, 60)).gameObject().addComponent<Text>();
 	label.setBestFit(true);
