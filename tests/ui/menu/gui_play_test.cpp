@@ -1,6 +1,7 @@
 #include "menu_fixture.h"
 
 #include "platform/animation/animator.h"
+#include "ui/menu/game_over_stand_in.h"
 
 namespace {
 
@@ -99,6 +100,16 @@ TEST_F(MenuTest, TheEndOfAStoryRunShowsItsScreenAndOkGoesBackToTheMenu) {
 	// The back key at a game-over screen does not open the exit question.
 	pressBack();
 	EXPECT_FALSE(popups().isOpen());
+	// OK pressed twice on the way back returns once.
+	ASSERT_TRUE(tap("Canvas/GameOver/Card/Buttons/Ok"));
+	frameWith([this](platform::Input&) { gui->gameOverManager->getComponent<GameOverStandIn>()->ExitToMenu(); });
+	step(60);
+	EXPECT_EQ(gui->triggerCount("MainMenu"), 1);
+	EXPECT_EQ(flow->currentGameMode, Modes::Idle);
+	advance(1.0);
+	EXPECT_EQ(gui->mainMenuAnim->currentState().name, "Flicker");
+	EXPECT_TRUE(shown("Canvas/MainMenu"));
+	EXPECT_TRUE(PanelSwitch::instance->canSwitch);
 }
 
 // Worlds.
