@@ -129,7 +129,7 @@ protected:
 			step();
 		}
 		// And until the loading overlay has faded away.
-		for (int i = 0; i < 600 && canvas != nullptr && shown("Canvas/Loading"); ++i) {
+		for (int i = 0; i < 600 && canvas != nullptr && shown("Canvas/LoadingOverlay"); ++i) {
 			step();
 		}
 		step(5);
