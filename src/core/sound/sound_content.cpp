@@ -25,13 +25,16 @@ public:
 	platform::ContentReader& fields() { return m_reader; }
 	bool ok() const { return m_reader.ok(); }
 
-	/// A clip named under `key`; a missing key leaves `clip` as it is.
-	void clip(std::string_view key, platform::AudioClip& clip) {
+	/// A clip named under `key`; a missing key leaves `clip` as it is. True when a sound was named:
+	/// without an audio device a known name resolves to no clip, and that is no fault of the table.
+	bool clip(std::string_view key, platform::AudioClip& clip) {
 		std::string name;
 		m_reader.read(key, name);
 		if (m_reader.ok() && !name.empty()) {
 			clip = resolve(key, name);
+			return true;
 		}
+		return false;
 	}
 
 	/// A list of clip names under `key`; a missing key leaves `clips` as it is.
@@ -100,9 +103,9 @@ std::optional<std::vector<MusicInfo>> readMusicList(ClipReader& table, std::stri
 	for (std::size_t i = 0; i < entries->size(); ++i) {
 		ClipReader entry((*entries)[i], where + " " + std::string(key) + "[" + std::to_string(i) + "]", library);
 		MusicInfo info;
-		entry.clip("clip", info.clip);
+		const bool named = entry.clip("clip", info.clip);
 		entry.fields().read("maxVolume", info.maxVolume);
-		entry.require(static_cast<bool>(info.clip), "clip", "must be given");
+		entry.require(named, "clip", "must be given");
 		// Above 1 the fade-in could never reach it, so the track would never end.
 		entry.require(info.maxVolume >= 0.0f && info.maxVolume <= 1.0f, "maxVolume", "must lie in [0, 1]");
 		if (!entry.ok()) {
@@ -219,9 +222,9 @@ bool loadAudioManagerContent(Morvid::AudioManager& manager, std::string_view fil
 			ClipReader entry((*list)[i], where + " tracks[" + std::to_string(i) + "]", *library);
 			Morvid::AudioManager::MusicTrack track;
 			entry.fields().read("name", track.name);
-			entry.clip("track", track.track);
+			const bool named = entry.clip("track", track.track);
 			entry.require(!track.name.empty(), "name", "must be given");
-			entry.require(static_cast<bool>(track.track), "track", "must be given");
+			entry.require(named, "track", "must be given");
 			if (!entry.ok()) {
 				return false;
 			}
