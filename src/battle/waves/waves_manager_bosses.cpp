@@ -1,5 +1,5 @@
 #include "battle/battle_links.h"
-#include "battle/units/boss_zombie.h"
+#include "battle/units/zombies/boss_zombie.h"
 #include "battle/waves/boss_spawn_manager.h"
 #include "battle/waves/wave_context.h"
 #include "battle/waves/waves_manager.h"

@@ -1,5 +1,5 @@
 #include "battle/squad/camera_target.h"
-#include "battle/units/boss_zombie.h"
+#include "battle/units/zombies/boss_zombie.h"
 #include "battle/units/zombies/zombie_human.h"
 #include "battle/waves/wave_tables.h"
 #include "battle/waves/waves_manager.h"

@@ -1,4 +1,4 @@
-#include "battle/units/boss_zombie.h"
+#include "battle/units/zombies/boss_zombie.h"
 #include "battle/units/zombies/zombie_human.h"
 #include "battle/waves/waves_manager.h"
 #include "platform/scenefile/kind_registry.h"

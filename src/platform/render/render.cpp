@@ -42,6 +42,20 @@ Basis yawBasis(float yawDegrees, Vec3 origin) {
 	return {{std::cos(a), 0.0f, -std::sin(a)}, {0.0f, 1.0f, 0.0f}, {std::sin(a), 0.0f, std::cos(a)}, origin};
 }
 
+/// `basis` tipped forward by `degrees` about its x axis at local height `pivotY`; local heights keep
+/// measuring from the feet, so parts above the pivot lean and the pivot stays put.
+Basis leanedBasis(const Basis& basis, float pivotY, float degrees) {
+	if (degrees == 0.0f) {
+		return basis;
+	}
+	const float a = degrees * kDegToRad;
+	Basis out = basis;
+	out.y = basis.y * std::cos(a) + basis.z * std::sin(a);
+	out.z = basis.z * std::cos(a) - basis.y * std::sin(a);
+	out.origin = basis.point({0.0f, pivotY, 0.0f}) - out.y * pivotY;
+	return out;
+}
+
 std::uint32_t hash(std::int32_t i, std::int32_t j, std::uint32_t seed) {
 	std::uint32_t h =
 		static_cast<std::uint32_t>(i) * 0x8da6b343u ^ static_cast<std::uint32_t>(j) * 0xd8163841u ^ seed * 0xcb1ab31fu;
@@ -131,6 +145,7 @@ struct FigureShape {
 	float armWidth = 0.075f;
 	float swing = 0.1f;
 	float fallenLift = 0.09f;
+	float bannerHeight = 0.22f;
 };
 constexpr FigureShape kFigure{};
 
@@ -361,21 +376,23 @@ void Renderer::drawFigure(const FigureDesc& figure) {
 		addBlock(*m_world, basis, Vec3(side * hipX - legW, 0.0f, z - legW), Vec3(side * hipX + legW, legTop, z + legW),
 				 s.legs);
 	}
+	// The upper body bends forward from the hips by the style's lean.
+	const Basis upper = leanedBasis(basis, legTop, s.lean);
 	// Torso: a slightly tapered hexagonal prism, wider at the shoulders.
 	const float torsoTop = kFigure.torsoTop * h;
-	addPrismIn(*m_world, basis, Vec3(0.0f, legTop * 0.94f, 0.0f), 6, r * 0.8f, r, torsoTop - legTop * 0.94f, s.body,
+	addPrismIn(*m_world, upper, Vec3(0.0f, legTop * 0.94f, 0.0f), 6, r * 0.8f, r, torsoTop - legTop * 0.94f, s.body,
 			   nullptr);
 	// Head, hat and a dark visor strip that shows which way the figure faces.
 	const float head = kFigure.headSize * h * 0.5f;
 	const float headBase = torsoTop + h * 0.01f;
-	addBlock(*m_world, basis, Vec3(-head, headBase, -head), Vec3(head, headBase + head * 2.0f, head), s.head);
+	addBlock(*m_world, upper, Vec3(-head, headBase, -head), Vec3(head, headBase + head * 2.0f, head), s.head);
 	const float hatBase = headBase + head * 1.7f;
-	addBlock(*m_world, basis, Vec3(-head * 1.1f, hatBase, -head * 1.1f),
+	addBlock(*m_world, upper, Vec3(-head * 1.1f, hatBase, -head * 1.1f),
 			 Vec3(head * 1.1f, hatBase + kFigure.hatHeight * h, head * 1.05f), s.hat);
-	addBlock(*m_world, basis, Vec3(-head * 0.7f, headBase + head * 1.05f, head),
+	addBlock(*m_world, upper, Vec3(-head * 0.7f, headBase + head * 1.05f, head),
 			 Vec3(head * 0.7f, headBase + head * 1.35f, head * 1.12f), s.legs.scaled(0.5f));
 
-	// Arms: hanging and swinging, reaching forward (zombies), or holding the gun.
+	// Arms: hanging and swinging, held up, reaching forward (zombies), or holding the gun.
 	const float shoulderY = torsoTop - kFigure.armWidth * h * 0.5f;
 	const float armW = kFigure.armWidth * h * 0.5f;
 	const float armLen = kFigure.armLength * h;
@@ -383,23 +400,33 @@ void Renderer::drawFigure(const FigureDesc& figure) {
 	for (const float side : {-1.0f, 1.0f}) {
 		const float x = side * shoulderX;
 		const bool holdsGun = s.hasGun;
-		if (s.armsForward || holdsGun) {
+		if (s.armsRaised) {
+			const float sway = swing * side * 0.2f;
+			addBlock(*m_world, upper, Vec3(x - armW, shoulderY - armW, -armW + sway),
+					 Vec3(x + armW, shoulderY + armLen, armW + sway), s.arms);
+		} else if (s.armsForward || holdsGun) {
 			const float reach = holdsGun ? armLen * 0.85f : armLen;
 			const float inward = holdsGun && side < 0.0f ? shoulderX * 0.45f : 0.0f;
 			const float sway = s.armsForward ? swing * side * 0.3f : 0.0f;
-			addBlock(*m_world, basis, Vec3(x - armW + inward * -side, shoulderY - armW * 2.0f, armW * 0.5f + sway),
+			addBlock(*m_world, upper, Vec3(x - armW + inward * -side, shoulderY - armW * 2.0f, armW * 0.5f + sway),
 					 Vec3(x + armW + inward * -side, shoulderY, reach + sway), s.arms);
 		} else {
 			const float z = -swing * side;
-			addBlock(*m_world, basis, Vec3(x - armW, shoulderY - armLen, z - armW), Vec3(x + armW, shoulderY, z + armW),
+			addBlock(*m_world, upper, Vec3(x - armW, shoulderY - armLen, z - armW), Vec3(x + armW, shoulderY, z + armW),
 					 s.arms);
 		}
+	}
+	if (s.armsRaised && s.banner) {
+		// A board over the head, held at its lower edge by both hands.
+		const float top = shoulderY + armLen;
+		addBlock(*m_world, upper, Vec3(-shoulderX - armW * 2.0f, top - armW, -armW * 0.5f),
+				 Vec3(shoulderX + armW * 2.0f, top + kFigure.bannerHeight * h, armW * 0.5f), *s.banner);
 	}
 	if (s.hasGun) {
 		const float gunW = armW * 0.8f;
 		const float gunY = shoulderY - armW * 1.2f;
 		const float gunX = shoulderX * 0.55f;
-		addBlock(*m_world, basis, Vec3(gunX - gunW, gunY - gunW * 1.6f, armLen * 0.35f),
+		addBlock(*m_world, upper, Vec3(gunX - gunW, gunY - gunW * 1.6f, armLen * 0.35f),
 				 Vec3(gunX + gunW, gunY + gunW, armLen * 0.35f + s.gunLength * figure.scale), s.gun);
 	}
 }

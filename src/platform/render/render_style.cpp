@@ -85,6 +85,14 @@ void readFigure(ContentReader& r, FigureStyle& f) {
 	r.read("bodyRadius", f.bodyRadius);
 	r.read("hasGun", f.hasGun);
 	r.read("armsForward", f.armsForward);
+	r.read("armsRaised", f.armsRaised);
+	r.read("lean", f.lean);
+	// No banner unless one is given (a see-through colour counts as none).
+	Colour banner{0.0f, 0.0f, 0.0f, 0.0f};
+	r.read("banner", banner);
+	if (banner.a > 0.0f) {
+		f.banner = banner;
+	}
 	r.read("gunLength", f.gunLength);
 	if (f.height <= 0.0f || f.bodyRadius <= 0.0f) {
 		r.fail("height", "and bodyRadius must be > 0");

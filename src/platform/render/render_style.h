@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,12 @@ struct FigureStyle {
 	bool hasGun = true;
 	/// Zombies reach forward with both arms.
 	bool armsForward = false;
+	/// Both arms held up over the head (a protester); wins over armsForward.
+	bool armsRaised = false;
+	/// Degrees the upper body bends forward from the hips (a hunched or crouching figure).
+	float lean = 0.0f;
+	/// A sign board held up in the raised hands, in this colour; none without.
+	std::optional<Colour> banner;
 	float gunLength = 0.7f;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/units/boss_zombie.h"
+#include "battle/units/zombies/boss_zombie.h"
 #include "battle/waves/boss_spawn_manager.h"
 #include "battle/waves/waves_manager.h"
 #include "battle/waves/zombies_spawn.h"

@@ -102,6 +102,34 @@ TEST_F(RenderTest, HealthBarNeverFillsBelowEmpty) {
 	EXPECT_LT(difference(leftOfBar(7.0f), leftOfBar(1.0f)), 0.01f);
 }
 
+TEST_F(RenderTest, AFigureLeansFromItsHipsAndHoldsItsBannerOverItsHead) {
+	FigureStyle style = renderer->style().figure("zombie");
+	style.height = 2.0f;
+	const Vec3 uprightHead(0.0f, 1.85f, 0.0f);
+	const auto seenAt = [&](const FigureStyle& drawn, Vec3 point) {
+		renderer->beginFrame(camera);
+		renderer->drawFigure({.position = Vec3(0.0f), .style = drawn});
+		renderer->endWorld();
+		return pixelAt(point);
+	};
+	const Colour upright = seenAt(style, uprightHead);
+	EXPECT_GT(difference(upright, background()), 0.05f);
+	FigureStyle hunched = style;
+	hunched.lean = 70.0f;
+	EXPECT_GT(difference(seenAt(hunched, uprightHead), upright), 0.05f) << "bent forward, the head is not up there";
+
+	FigureStyle protester = style;
+	protester.armsRaised = true;
+	protester.banner = Colour{1.0f, 0.0f, 0.0f, 1.0f};
+	// The board stands above the raised hands: shoulders at 0.8 of the height, arms 0.34 long.
+	const Vec3 board(0.0f, 2.0f * (0.8f + 0.34f) + 0.15f, 0.0f);
+	renderer->beginFrame(camera);
+	renderer->drawFigure({.position = Vec3(0.0f), .style = protester});
+	renderer->endWorld();
+	const Colour seen = pixelAt(board);
+	EXPECT_GT(seen.r, seen.g + 0.2f);
+}
+
 TEST_F(RenderTest, ScreenshotIsAPngOfTheOutputSize) {
 	renderer->beginFrame(camera);
 	renderer->drawGround(renderer->style().ground);

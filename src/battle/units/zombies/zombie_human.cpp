@@ -156,16 +156,17 @@ void ZombieHuman::Prepare() {
 }
 
 void ZombieHuman::CreateTakeDamageFx() {
-	if (takeDamageFx) {
+	const GameManager* flow = GameManager::instance.get();
+	makeTakeDamageFx(flow != nullptr ? flow->takeDamageZombieTemplate.get() : nullptr);
+}
+
+void ZombieHuman::makeTakeDamageFx(const platform::GameObject* fxTemplate) {
+	if (takeDamageFx || fxTemplate == nullptr) {
 		return;
 	}
-	const GameManager* flow = GameManager::instance.get();
-	const platform::GameObject* fxTemplate = flow != nullptr ? flow->takeDamageZombieTemplate.get() : nullptr;
-	if (fxTemplate != nullptr) {
-		platform::Transform& model = modelTransform();
-		platform::GameObject& fx = world().instantiate(*fxTemplate, model.position(), model.rotation(), &model);
-		takeDamageFx = fx.getComponentInChildren<platform::ParticleEffect>(true);
-	}
+	platform::Transform& model = modelTransform();
+	platform::GameObject& fx = world().instantiate(*fxTemplate, model.position(), model.rotation(), &model);
+	takeDamageFx = fx.getComponentInChildren<platform::ParticleEffect>(true);
 }
 
 void ZombieHuman::ActivateMe() {

@@ -27,7 +27,7 @@ public:
 	// BaseHuman.
 	/// Health already 0 or less: returned as it is. A killing hit credits the kill (GameManager.
 	/// DecreaseZombie), plays the death near the camera, removes the zombie and pays idle gold in the menu.
-	float TakeDamage(float damage, bool isCritical) override;
+	float TakeDamage(float amount, bool isCritical) override;
 
 	// Its own steps, in this order.
 	/// Start: finds the camera target and agent, makes the hit effect, lists the zombie, starts roaring
@@ -87,8 +87,10 @@ public:
 	platform::Ref<CameraTarget> cameraTarget;
 
 protected:
-	/// Distance to the target, the first search of a step included; none without a target.
+	/// The hit effect, a copy of `fxTemplate` on the body model, when it has none.
+	void makeTakeDamageFx(const platform::GameObject* fxTemplate);
 	bool hasTarget() const;
+	/// Metres to the target; 0 without one.
 	float targetDistance() const;
 	/// Whether the zombie was awake and near the camera: its death is then shown.
 	bool deathIsSeen() const;

@@ -286,18 +286,13 @@ class IdleKill : public ZombiesTest {
 protected:
 	void SetUp() override {
 		ZombiesTest::SetUp();
-		platform::setContentFolder(std::filesystem::path(ZG_SOURCE_DIR) / "content");
-		DataLoader::playerData.reset();
-		world().createObject("TimeManager").addComponent<TimeManager>();
-		hub = &world().createObject("DataLoader").addComponent<DataLoader>();
+		hub = &zombies_test::startShippedHub(world());
 		step();
 		ASSERT_TRUE(DataLoader::playerData.has_value());
 	}
 	void TearDown() override {
 		ZombiesTest::TearDown();
-		DataLoader::playerData.reset();
-		DataLoader::gui = nullptr;
-		DataLoader::initialized = false;
+		zombies_test::clearSharedHub();
 	}
 	DataLoader* hub = nullptr;
 };

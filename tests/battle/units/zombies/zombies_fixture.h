@@ -2,12 +2,32 @@
 
 #include "battle/units/units_fixture.h"
 #include "battle/units/zombies/zombie_human.h"
+#include "core/data/data_loader.h"
+#include "core/data/time_manager.h"
 #include "platform/navigation/navigation_components.h"
 #include "platform/physics/physics_components.h"
+#include "platform/storage/files.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace zombies_test {
+
+/// The data hub on the shipped content, started as the loading scene starts it (the clock first).
+inline DataLoader& startShippedHub(platform::World& world) {
+	platform::setContentFolder(std::filesystem::path(ZG_SOURCE_DIR) / "content");
+	DataLoader::playerData.reset();
+	world.createObject("TimeManager").addComponent<TimeManager>();
+	return world.createObject("DataLoader").addComponent<DataLoader>();
+}
+
+/// Clears what the hub shares beyond its world, after a test.
+inline void clearSharedHub() {
+	DataLoader::playerData.reset();
+	DataLoader::gui = nullptr;
+	DataLoader::initialized = false;
+}
 
 /// The units' world with a walkable square of 200 m on the navigation mesh and builders for zombies that
 /// run on it and for heroes that stand where they are put.
