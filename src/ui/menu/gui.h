@@ -42,6 +42,7 @@ namespace Dazuzi {
 class GUI : public platform::Component,
 			public MenuLink,
 			public MenuFlowLink,
+			public TutorialMenuLink,
 			public SoundToggleDisplay,
 			public platform::BackKeyHandler {
 public:
@@ -91,11 +92,11 @@ public:
 	const std::vector<HeroType>& heroesInQueueOrder() const { return heroesInQueue; }
 
 	// Play buttons and the ends of runs (gui_play.cpp).
-	void Go();
+	void Go() override;
 	void GoArena();
 	void GoPVP();
 	void GoToDailyBoss();
-	void StartTutorial();
+	void StartTutorial() override;
 	void StartTutorialAfterReset();
 	void AbilityTutorialComplete();
 	void UpgradeTutorialComplete();

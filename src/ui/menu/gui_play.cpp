@@ -80,8 +80,11 @@ void GUI::Go() {
 	setShown(JoystickUI, true);
 	prepareWantedList();
 	flow->Go();
-	// The menu gives way to the run HUD.
-	ChangeAnimationState("Game");
+	// The menu gives way to the run HUD; the first run keeps the tutorial's state, which its game over
+	// resets.
+	if (!flow->isTutorialNow) {
+		ChangeAnimationState("Game");
+	}
 	heroCams(false);
 	if (!flow->isTutorialNow && !prefKey(StaticConstants::AbilityTutorialCompleted)) {
 		AbilityTutorialComplete();

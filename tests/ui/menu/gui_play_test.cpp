@@ -1,5 +1,6 @@
 #include "menu_fixture.h"
 
+#include "core/common/link_ref.h"
 #include "platform/animation/animator.h"
 #include "ui/menu/game_over_stand_in.h"
 
@@ -86,6 +87,32 @@ TEST_F(MenuTest, TheFirstStoryRunAfterTheTutorialCompletesTheAbilityTutorialAndS
 	EXPECT_TRUE(platform::prefs().hasKey(StaticConstants::AbilityTutorialCompleted));
 	EXPECT_FALSE(shown("Canvas/Hud/Boosters/NewSurvivor/Glow"));
 	EXPECT_GE(battle->count("StartGame"), 1);
+}
+
+TEST_F(MenuTest, TheFirstRunsGuideStartsItsRunThroughTheMenuAndKeepsTheTutorialState) {
+	platform::prefs().deleteKey(StaticConstants::TutorialCompleted);
+	platform::prefs().deleteKey(StaticConstants::AbilityTutorialCompleted);
+	startMenu();
+	ASSERT_TRUE(flow->isTutorialNow);
+	TutorialMenuLink* menu = findLink<TutorialMenuLink>();
+	ASSERT_EQ(menu, static_cast<TutorialMenuLink*>(gui));
+	menu->StartTutorial();
+	menu->Go();
+	step(30);
+	EXPECT_EQ(flow->currentGameMode, Modes::GamePlay);
+	EXPECT_EQ(gui->currentAnimationTrigger, "Tutorial");
+	EXPECT_EQ(gui->mainMenuAnim->currentState().name, "Tutorial");
+	EXPECT_TRUE(shown("Canvas/Hud"));
+	EXPECT_FALSE(shown("Canvas/MainMenu"));
+	EXPECT_TRUE(gui->pauseReady);
+	// The ability hint waits for the first story run after the tutorial.
+	EXPECT_FALSE(platform::prefs().hasKey(StaticConstants::AbilityTutorialCompleted));
+	// A second start while the run is under way starts nothing.
+	menu->Go();
+	EXPECT_EQ(flow->currentGameMode, Modes::GamePlay);
+	flow->GameOver();
+	step(60);
+	EXPECT_EQ(gui->mainMenuAnim->currentState().name, "TutorialCompleted");
 }
 
 TEST_F(MenuTest, TheEndOfAStoryRunShowsItsScreenAndOkGoesBackToTheMenu) {
