@@ -3,6 +3,7 @@
 #include "battle/flow/game_manager.h"
 #include "battle/units/survivor_human.h"
 #include "battle/waves/wave_context.h"
+#include "battle/waves/waves_boss_progress.h"
 #include "battle/waves/zombies_spawn.h"
 #include "core/data/data_loader.h"
 #include "platform/base/log.h"
@@ -33,6 +34,9 @@ constexpr float kShortestGroupDelay = 0.02f;
 void WavesManager::awake() {
 	instance = this;
 	inGameWavesActive = false;
+	if (getComponent<WavesBossProgress>() == nullptr) {
+		gameObject().addComponent<WavesBossProgress>();
+	}
 }
 
 void WavesManager::onDestroy() {

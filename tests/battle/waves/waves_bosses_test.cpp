@@ -61,6 +61,10 @@ TEST_F(Bosses, PointsTowardTheNextBossCountFromTheLastBossDeath) {
 	advance(0.55);
 	ASSERT_EQ(bossCopies().size(), 1u);
 	EXPECT_EQ(menu->bossStates.back(), true);
+	// The run HUD's progress bar reads the same through its link.
+	const BossProgressLink* progress = findLink<BossProgressLink>();
+	ASSERT_NE(progress, nullptr);
+	EXPECT_TRUE(progress->bossInDaHause());
 	// The boss (power 20) dies: 120 points, the next boss needs 200 more.
 	bossCopies()[0]->TakeDamage(1e6f, false);
 	EXPECT_FALSE(waves->bossInDaHause);
@@ -68,6 +72,9 @@ TEST_F(Bosses, PointsTowardTheNextBossCountFromTheLastBossDeath) {
 	EXPECT_FLOAT_EQ(waves->bossWavesDelayMultiplier, 1.0f);
 	EXPECT_EQ(menu->bossStates.back(), false);
 	EXPECT_EQ(waves->GetNextBossTargetPoints(), 200);
+	EXPECT_FALSE(progress->bossInDaHause());
+	EXPECT_FLOAT_EQ(progress->bossDeadAtPoints(), 120.0f);
+	EXPECT_FLOAT_EQ(progress->GetNextBossTargetPoints(), 200.0f);
 	setPoints(319.0f);
 	killWorth(0.5f);
 	EXPECT_FALSE(waves->bossInDaHause);

@@ -4,6 +4,8 @@
 #include "battle/waves/boss_spawn_manager.h"
 #include "battle/waves/waves_manager.h"
 #include "battle/waves/zombies_spawn.h"
+#include "core/common/link_ref.h"
+#include "ui/ui_links.h"
 
 #include "../flow/flow_fixture.h"
 
