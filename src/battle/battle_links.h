@@ -133,6 +133,8 @@ public:
 	virtual void StopArenaTimer(bool won) = 0;
 	/// ArenaWavesManager.zombiesLimiterWaveNumber: the wave ranks' stage limit of the match.
 	virtual std::int32_t zombiesLimiterWaveNumber() const { return 0; }
+	/// ArenaWavesManager.timeBeforeStart: seconds of the countdown before the car mode's waves.
+	virtual std::int32_t timeBeforeStart() const { return 0; }
 };
 
 /// The PvP match (PVPManager), as the camera target follows the player's squad.

@@ -146,6 +146,14 @@ public:
 	virtual ~LobbyLink() = default;
 };
 
+/// The car of the car mode (CarControll), as the car HUD reads it.
+class CarLink {
+public:
+	virtual ~CarLink() = default;
+	/// CarControll.countGasInHands: the canisters the squad carries.
+	virtual std::int32_t countGasInHands() const = 0;
+};
+
 /// An on-screen target marker (BasePointer and its car, fuel and PvP kinds).
 class ScreenMarkerLink {
 public:

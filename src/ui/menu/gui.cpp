@@ -4,6 +4,7 @@
 #include "battle/loading/loading.h"
 #include "core/common/link_ref.h"
 #include "core/data/data_loader.h"
+#include "core/data/offline_time.h"
 #include "core/language/language_text_localizer.h"
 #include "core/sound/sound_manager.h"
 #include "platform/animation/animator.h"
@@ -69,6 +70,8 @@ void GUI::start() {
 	if (IncomeLink* income = findLink<IncomeLink>()) {
 		income->StartUpdate();
 	}
+	checkOfflineIncome();
+	startOnlineStamps();
 	if (DataLoader* hub = DataLoader::Instance()) {
 		hub->CheckClosedWalls();
 	}
@@ -98,6 +101,18 @@ void GUI::start() {
 		defaultResumeScale = delayResumeText->transform().localScale();
 	}
 	ChangeAnimationState("isFlicker");
+}
+
+void GUI::onApplicationPause(bool paused) {
+	ApplyPause(paused);
+	if (paused) {
+		// The time away starts now; coming back looks at it.
+		if (m_offlineChecked) {
+			SaveOfflineTime();
+		}
+	} else {
+		checkOfflineIncome();
+	}
 }
 
 void GUI::update() {

@@ -56,7 +56,7 @@ public:
 	void update() override;
 	void onDestroy() override;
 	/// The application paused (true) or came back (false).
-	void onApplicationPause(bool paused) override { ApplyPause(paused); }
+	void onApplicationPause(bool paused) override;
 
 	/// The controller of the loaded main scene, set when it wakes.
 	static inline platform::Ref<GUI> instance;
@@ -133,6 +133,21 @@ public:
 	void UpdateExperience();
 	void RefreshBossUI();
 	void RefreshProgressToBoss() override;
+
+	// The run HUD: the boss panel's state and bar, the car mode's fuel bar and canisters (gui_run_hud.cpp).
+	void SetTopPanelAnimationState(bool bossInDaHause) override;
+	void RefreshBossHealth(float maxCountHealth, float countHealth, const std::string& name);
+	void RefreshArenaTimeRemaining(std::int32_t seconds, bool setFull);
+	void InitCanistersUI(std::int32_t countCanisters);
+	void RefreshCarCaravanProgress();
+	/// Nothing: the fuel bar follows the car mode's timer.
+	void RefreshFuelTankFill(std::int32_t, std::int32_t) {}
+
+	// Idle income (gui_offline.cpp).
+	/// Pays the gold earned while the player was away (in the menu only) and stamps the time.
+	void GetOfflineMoney();
+	/// The idle-income popup's video: twice the paid gold more, once per opening.
+	void OfflineVideo();
 
 	// The rest of the hub's menu link (gui.cpp).
 	void SetGameOverMenu(double newcoins, std::int32_t newGrumblers, std::int32_t exp, std::int64_t score,
@@ -260,6 +275,30 @@ public:
 		std::int64_t score = 1;
 	};
 	TutorialFigures tutorialGameOver;
+	/// The gold label's pulse: its speed, the growth per unit of it, and the seconds it takes to settle.
+	float goldPulseSpeed = 8.0f;
+	float goldPulseGrowth = 0.5f;
+	float goldPulseSettleSeconds = 1.0f;
+	/// The canister row: the gap between icons, the half-gap the row is shifted by, an icon's alpha while
+	/// not carried, the speeds at which dropped icons shrink and the others close up, and the squad's
+	/// slow-down per canister carried beyond the first.
+	float canisterSpacing = 80.0f;
+	float canisterShift = 40.0f;
+	float canisterIdleAlpha = 0.3f;
+	float canisterShrinkSpeed = 8.0f;
+	float canisterMoveSpeed = 100.0f;
+	float canisterSlowdown = 0.12f;
+	/// The fuel bar's width at the start of the car mode's countdown.
+	float fuelStartWidth = 5.0f;
+	/// Where the idle-income popup's OK and video buttons stand (x), and OK once the video was watched.
+	float offlineOkX = -200.0f;
+	float offlineVideoX = 200.0f;
+	float offlineOkAloneX = 0.0f;
+	/// Game seconds from the watched video to its count-up, and between two steps of the count-up.
+	float offlineBonusDelay = 0.5f;
+	float offlineCountUpStepSeconds = 0.05f;
+	/// Real seconds between two stamps of the time while the game runs.
+	float onlineStampSeconds = 5.0f;
 
 private:
 	// Launch steps and the loops that run on their own.
@@ -269,6 +308,14 @@ private:
 	platform::Routine resumeCountdown();
 	platform::Routine animationWait(std::string triggerName, std::int32_t countAtRequest, std::string clipName,
 									std::function<void()> call);
+	platform::Routine goldPulse();
+	platform::Routine dropCanisters();
+	platform::Routine offlineVideoBonus(double gold);
+	platform::Routine onlineStamps();
+	platform::Routine offlineCheck();
+	/// Looks at the time away once the clock knows the time, unless the scene's income keeper does.
+	void checkOfflineIncome();
+	void startOnlineStamps();
 
 	// Helpers.
 	GameFlowLink::GameModes mode() const;
@@ -287,6 +334,15 @@ private:
 	/// Heroes announced since launch.
 	std::vector<HeroType> m_announced;
 	float m_timeScaleBeforeNoConnection = 1.0f;
+	/// Canister icons of delivered or lost canisters, shrinking away.
+	std::vector<platform::Ref<platform::Image>> m_droppedCanisters;
+	platform::RoutineHandle m_canisterDrop;
+	/// The gold the open idle-income popup paid, and whether its video bonus was paid.
+	double m_offlineGold = 0.0;
+	bool m_offlineVideoPaid = true;
+	/// The time away was looked at since launch: from then on the time is stamped while the game runs.
+	bool m_offlineChecked = false;
+	platform::RoutineHandle m_onlineStamps;
 };
 
 } // namespace Dazuzi

@@ -2,6 +2,7 @@
 #include "core/common/link_ref.h"
 #include "core/data/data_loader.h"
 #include "platform/animation/animator.h"
+#include "platform/scene/world.h"
 #include "platform/ui/text/ui_text.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -42,6 +43,9 @@ void GUI::UpdateMoney() {
 	if (platform::Text* gold = moneyText.get(); gold != nullptr && DataLoader::playerData) {
 		gold->setText(AbbreviationUtility::AbbreviateNumber(std::floor(DataLoader::playerData->money), kGoldDecimals));
 	}
+	if (mode() == GameFlowLink::GameModes::GamePlay && !MoneyFxRoutineInProgress && moneyText) {
+		startRoutine(goldPulse());
+	}
 	if (HeroListLink* heroes = findLink<HeroListLink>()) {
 		heroes->UpdateInactiveButton();
 	}
@@ -51,6 +55,34 @@ void GUI::UpdateMoney(double amount) {
 	if (platform::Text* gold = moneyText.get()) {
 		gold->setText(AbbreviationUtility::AbbreviateNumber(amount, kGoldDecimals));
 	}
+}
+
+platform::Routine GUI::goldPulse() {
+	MoneyFxRoutineInProgress = true;
+	const platform::Ref<platform::Text> label = moneyText;
+	const platform::Vec3 rest = label->transform().localScale();
+	// It swells for about an eighth of a second, then settles back over a second.
+	for (float grown = 0.0f; grown < 1.0f;) {
+		const float step = world().time().deltaTime() * goldPulseSpeed;
+		if (platform::Text* gold = label.get()) {
+			gold->transform().setLocalScale(gold->transform().localScale() + platform::Vec3(goldPulseGrowth * step));
+		}
+		grown += step;
+		co_await platform::NextFrame{};
+	}
+	for (float settled = 0.0f; settled < goldPulseSettleSeconds;) {
+		const float dt = world().time().deltaTime();
+		if (platform::Text* gold = label.get()) {
+			const platform::Vec3 scale = gold->transform().localScale();
+			gold->transform().setLocalScale(scale + (rest - scale) * std::min(dt * goldPulseSpeed, 1.0f));
+		}
+		settled += dt;
+		co_await platform::NextFrame{};
+	}
+	if (platform::Text* gold = label.get()) {
+		gold->transform().setLocalScale(rest);
+	}
+	MoneyFxRoutineInProgress = false;
 }
 
 void GUI::UpdateGems() {

@@ -294,6 +294,7 @@ void GUI::MainMenu() {
 	if (IncomeLink* income = findLink<IncomeLink>()) {
 		income->UpdateAfterConnect();
 	}
+	checkOfflineIncome();
 	if (GameOverScreensLink* screens = gameOverScreens()) {
 		screens->setGameOverOpened(false);
 	}

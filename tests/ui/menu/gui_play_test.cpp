@@ -2,7 +2,7 @@
 
 #include "core/common/link_ref.h"
 #include "platform/animation/animator.h"
-#include "ui/menu/game_over_stand_in.h"
+#include "ui/gameover/ui_game_play_go.h"
 
 namespace {
 
@@ -128,8 +128,9 @@ TEST_F(MenuTest, TheEndOfAStoryRunShowsItsScreenAndOkGoesBackToTheMenu) {
 	pressBack();
 	EXPECT_FALSE(popups().isOpen());
 	// OK pressed twice on the way back returns once.
-	ASSERT_TRUE(tap("Canvas/GameOver/Card/Buttons/Ok"));
-	frameWith([this](platform::Input&) { gui->gameOverManager->getComponent<GameOverStandIn>()->ExitToMenu(); });
+	ASSERT_TRUE(tap("Canvas/GameOver/Card/Story/Buttons/Ok"));
+	frameWith(
+		[this](platform::Input&) { gui->gameOverManager->getComponentInChildren<UIGamePlayGO>(true)->ExitToMenu(); });
 	step(60);
 	EXPECT_EQ(gui->triggerCount("MainMenu"), 1);
 	EXPECT_EQ(flow->currentGameMode, Modes::Idle);
