@@ -15,12 +15,12 @@ namespace {
 /// The built game, headless, with an input script, a data folder of its own and a screenshot at the end.
 class MenuRun : public ::testing::Test {
 protected:
-	testing_support::GameProcess run(const std::string& script, double seconds) {
+	testing_support::GameProcess run(const std::string& script, double seconds, const std::string& options = "") {
 		const fs::path file = dir.path() / "script.txt";
 		EXPECT_TRUE(platform::writeFileAtomic(file, script));
 		return testing_support::runGameProcess("--headless --seconds " + std::to_string(seconds) + " --data-dir '" +
 											   (dir.path() / "data").string() + "' --input-script '" + file.string() +
-											   "' --screenshot '" + shot().string() + "'");
+											   "' --screenshot '" + shot().string() + "' " + options);
 	}
 	fs::path shot() const { return dir.path() / "shot.png"; }
 
@@ -48,6 +48,19 @@ TEST_F(MenuRun, TappingPlayStartsAStoryRunAndTheScreenshotShowsIt) {
 							8);
 	EXPECT_EQ(played.code, 0) << played.output;
 	EXPECT_TRUE(fs::exists(shot()));
+}
+
+TEST_F(MenuRun, GivingUpARunShowsItsEndOfRunScreenAndOkReturnsToTheMenu) {
+	returningPlayer();
+	// Each tap fails unless the screen before it led there: the end-of-run OK only shows after the
+	// give-up, and Play only again once OK (and the interstitial, closed at once) brought the menu back.
+	const auto played = run("4 tap Canvas/MainMenu/Panels/PvP/PlayButton\n"
+							"7 tap Canvas/Hud/Top/PauseButton\n"
+							"8 tap Canvas/Pause/Card/MainMenu\n"
+							"11 tap Canvas/GameOver/Card/Story/Buttons/Ok\n"
+							"14 tap Canvas/MainMenu/Panels/PvP/PlayButton\n",
+							12, "--ad-outcome skipped");
+	EXPECT_EQ(played.code, 0) << played.output;
 }
 
 TEST_F(MenuRun, ATapOnWhatAPlayerCannotTapStopsTheRunNamingTheLine) {

@@ -77,6 +77,13 @@ TEST_F(GameOverScreensTest, TheCountUpsRunInRealTimeWhileTheGameStandsStill) {
 	EXPECT_NE(midway, "1.5K");
 	advance(1.0);
 	EXPECT_EQ(textOf(kCoins), "1.5K");
+	// The way back to the menu does not wait on the stopped game clock.
+	ASSERT_TRUE(tap(kOk));
+	advance(3.0);
+	EXPECT_EQ(flow->currentGameMode, Modes::Idle);
+	EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+	EXPECT_TRUE(shown("Canvas/MainMenu"));
+	EXPECT_EQ(gui->mainMenuAnim->currentState().name, "Flicker");
 }
 
 TEST_F(GameOverScreensTest, TheVideoPaysThreeTimesTheRunGoldExactlyOnceUnderADoubleTap) {
@@ -132,6 +139,33 @@ TEST_F(GameOverScreensTest, OkWithoutAnInterstitialGoesStraightBackToTheMenuWith
 	EXPECT_EQ(textOf("Canvas/MainMenu/TopBar/Gold/Value"),
 			  AbbreviationUtility::AbbreviateNumber(std::floor(gold()), 3));
 	EXPECT_GE(gold(), 1234.0);
+}
+
+TEST_F(GameOverScreensTest, TheTutorialRunShowsItsFixedFiguresWithoutAVideo) {
+	platform::prefs().deleteKey(StaticConstants::TutorialCompleted);
+	startMenu();
+	ASSERT_TRUE(flow->isTutorialNow);
+	gui->StartTutorial();
+	gui->Go();
+	ASSERT_EQ(flow->currentGameMode, Modes::GamePlay);
+	hub->inGameMoneyCounter = 35.0;
+	flow->inGameTime = 95;
+	// A run lasts more than the frame the menu took to show its HUD.
+	step(3);
+	flow->GameOver();
+	advance(2.5);
+	EXPECT_EQ(gui->mainMenuAnim->currentState().name, "TutorialCompleted");
+	EXPECT_TRUE(shown(kStory));
+	EXPECT_FALSE(shown(kVideo));
+	EXPECT_EQ(textOf(kCoins), "200");
+	EXPECT_EQ(textOf("Canvas/GameOver/Card/Story/Experience/Value"), "5");
+	EXPECT_EQ(textOf("Canvas/GameOver/Card/Story/Survivors/Value"), "1");
+	EXPECT_EQ(textOf("Canvas/GameOver/Card/Story/Score"), "Score: 1");
+	EXPECT_EQ(textOf("Canvas/GameOver/Card/Story/Time/Value"), "01:35");
+	const auto logged = analytics.events(Channel::Facade, "TutorialComleted");
+	ASSERT_EQ(logged.size(), 2U) << "each filling logs it";
+	EXPECT_EQ(logged[1].parameters.at("TimeInSeconds"), "90-100");
+	EXPECT_TRUE(analytics.events(Channel::Facade, "GameOver").empty());
 }
 
 TEST_F(GameOverScreensTest, EachModeGetsItsScreenAndAnyOtherLogsAnError) {
