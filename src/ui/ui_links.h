@@ -63,6 +63,15 @@ class ShopLink {
 public:
 	virtual ~ShopLink() = default;
 	virtual void UpdateBoosters() = 0;
+	/// Opens the shop at its gems.
+	virtual void ScrollToGems() {}
+};
+
+/// The rate-us popup (UIRateUs).
+class RateUsLink {
+public:
+	virtual ~RateUsLink() = default;
+	virtual void Show() = 0;
 };
 
 /// Where the story run stands toward its next boss (WavesManager).
