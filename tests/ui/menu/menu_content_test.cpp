@@ -47,9 +47,14 @@ TEST_F(MenuTest, EveryLabelOfTheMenuSpeaksEachLanguageAndKeepsToItsBox) {
 				<< pathOf(text->gameObject()) << " overflows with \"" << text->text() << "\"";
 		}
 	}
-	// A fixed label that shows a line of the language tables is localised.
+	// A fixed label that shows a line of the language tables is localised (the hero screens write their
+	// heroes' names and stories in the current language themselves).
 	language.SetCurrentLanguage(SystemLanguage::English);
 	for (const platform::Text* text : texts) {
+		const std::string path = pathOf(text->gameObject());
+		if (path.find("/HeroContent/") != std::string::npos || path.starts_with("Canvas/HeroCard/")) {
+			continue;
+		}
 		const bool localised = std::any_of(localizers.begin(), localizers.end(),
 										   [text](const LanguageTextLocalizer* l) { return l->text.get() == text; });
 		if (!localised) {

@@ -3,6 +3,7 @@
 #include "core/data/time_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/ui/ui_image.h"
+#include "ui/heroes/hero_screen_parts.h"
 #include "ui/list/multiply_images.h"
 
 namespace {
@@ -74,6 +75,15 @@ TEST_F(MenuTest, TheDailyPanelNeedsTheGameClock) {
 
 TEST_F(MenuTest, TheBackKeyClosesTheLayerExceptWhileAPanelThatMustBeAnsweredShows) {
 	startMenu();
+	// The counting list stands in for the menu's own; only the layer's own call is counted (the popup's
+	// hiding asks the list again, which the real list ignores while its unlock runs).
+	for (HeroListLink* own : findLinks<HeroListLink>(true)) {
+		platform::destroy(*dynamic_cast<platform::Component*>(own));
+	}
+	for (UINewHeroOpened* hook : canvas->getComponentsInChildren<UINewHeroOpened>(true)) {
+		platform::destroy(*hook);
+	}
+	step();
 	FakeHeroList& heroes = add<FakeHeroList>("HeroList");
 	LeagueTutorial& league = popups().ratingGames->addComponent<LeagueTutorial>();
 	struct Case {
