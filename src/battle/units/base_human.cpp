@@ -87,6 +87,10 @@ void BaseHuman::HideHpbar() {
 }
 
 void BaseHuman::CalculateBodyRotation() {
+	turnTowardRotationTarget(0.0f);
+}
+
+void BaseHuman::turnTowardRotationTarget(float addedYaw) {
 	isLookAtTarget = false;
 	const platform::Transform* target = targetRotation.get();
 	if (target == nullptr) {
@@ -97,7 +101,7 @@ void BaseHuman::CalculateBodyRotation() {
 	if (standsStill() && targetRotation == targetMove) {
 		direction = -direction;
 	}
-	turnBodyToward(yawToward(direction), 0.0f);
+	turnBodyToward(yawToward(direction), addedYaw);
 }
 
 platform::Transform& BaseHuman::bodyTransform() const {

@@ -79,7 +79,10 @@ protected:
 	void commandVelocity(platform::Vec3 velocity);
 	/// Whether the unit stands: its last commanded velocity, else its body's, is exactly zero.
 	bool standsStill() const;
-	/// Turns the body toward the target's yaw `targetYaw` plus `addedYaw`; shared by the turning variants.
+	/// The body-turning rule with `addedYaw` degrees added to the yaw toward the rotation target (for the turn
+	/// and for the look-at test); CalculateBodyRotation is it with none.
+	void turnTowardRotationTarget(float addedYaw);
+	/// Turns the body half the way toward `targetYaw` plus `addedYaw` and tells whether it looks there.
 	void turnBodyToward(float targetYaw, float addedYaw);
 	/// The yaw (degrees, from the unit's own forward axis) that looks along `direction`.
 	float yawToward(platform::Vec3 direction) const;

@@ -2,6 +2,7 @@
 
 #include "battle/flow/game_manager.h"
 #include "battle/squad/camera_target.h"
+#include "platform/physics/physics_components.h"
 #include "platform/scene/object.h"
 
 #include <glm/geometric.hpp>
@@ -30,4 +31,9 @@ bool nearCameraTarget(platform::Vec3 point, float distance) {
 		return true;
 	}
 	return glm::distance(point, target->transform().position()) < distance;
+}
+
+platform::GameObject& unitObjectOf(const platform::Collider& collider) {
+	const platform::Rigidbody* body = collider.attachedRigidbody();
+	return body != nullptr ? body->gameObject() : collider.gameObject();
 }

@@ -30,3 +30,10 @@ bool isZombieTagged(const platform::GameObject& object);
 /// Whether `point` is nearer than `distance` to the camera target; true when the scene has none, so
 /// effects still show in scenes without a squad.
 bool nearCameraTarget(platform::Vec3 point, float distance);
+
+namespace platform {
+class Collider;
+}
+
+/// The unit a collider belongs to: the object of its rigid body, else its own object.
+platform::GameObject& unitObjectOf(const platform::Collider& collider);

@@ -253,6 +253,11 @@ std::vector<ContactEvent> PhysicsWorld::takeEvents() {
 	return taken;
 }
 
+void PhysicsWorld::takeEvents(std::vector<ContactEvent>& taken) {
+	taken.clear();
+	taken.swap(m_impl->events);
+}
+
 const LayerTable& PhysicsWorld::layers() const {
 	return m_impl->layers;
 }

@@ -133,6 +133,8 @@ public:
 	/// The events queued since the last call, in the order they happened; enters and exits of a step come
 	/// before its stays. Stays are reported for trigger pairs touching at the end of a step after their enter.
 	std::vector<ContactEvent> takeEvents();
+	/// The same, swapped with `taken` (cleared first): a caller that keeps one list makes none per step.
+	void takeEvents(std::vector<ContactEvent>& taken);
 	const LayerTable& layers() const;
 
 	// Bodies.
@@ -204,6 +206,8 @@ public:
 	// Queries. Results are deterministic; a ray that starts inside a collider does not report it.
 	/// Colliders overlapping a circle, ordered by user key, then by collider creation.
 	std::vector<OverlapHit> overlapCircle(Vec2 center, float radius, QueryFilter filter = {}) const;
+	/// The same into `hits` (cleared first), for callers that ask every frame and keep one list.
+	void overlapCircle(Vec2 center, float radius, QueryFilter filter, std::vector<OverlapHit>& hits) const;
 	/// The nearest collider along a ray of `maxDistance` metres (direction need not be unit length; ties by user
 	/// key, then by collider creation).
 	std::optional<RayHit> rayCast(Vec2 origin, Vec2 direction, float maxDistance, QueryFilter filter = {}) const;

@@ -332,7 +332,8 @@ void PhysicsSystem::step() {
 	syncToBodies();
 	m_physics.step(kFixedStep);
 	syncFromBodies();
-	for (const ContactEvent& event : m_physics.takeEvents()) {
+	m_physics.takeEvents(m_events);
+	for (const ContactEvent& event : m_events) {
 		deliver(event);
 	}
 }
@@ -345,9 +346,11 @@ void PhysicsSystem::deliver(const ContactEvent& event) {
 	}
 	Ref<Collider> refA(a);
 	Ref<Collider> refB(b);
-	// Each side's own object hears it, and the body's object when the shape sits on a child.
-	auto receivers = [](Collider& c) {
-		std::vector<Ref<Component>> list;
+	// Each side's own object hears it, and the body's object when the shape sits on a child. The list is
+	// kept between events (no hook delivers events itself), so delivering makes none.
+	std::vector<Ref<Component>>& list = m_receivers;
+	auto collect = [&list](Collider& c) {
+		list.clear();
 		auto add = [&list](GameObject& o) {
 			for (const auto& comp : o.components()) {
 				list.emplace_back(comp.get());
@@ -357,13 +360,13 @@ void PhysicsSystem::deliver(const ContactEvent& event) {
 		if (Rigidbody* rb = c.attachedRigidbody(); rb != nullptr && &rb->gameObject() != &c.gameObject()) {
 			add(rb->gameObject());
 		}
-		return list;
 	};
 	auto send = [&](const Ref<Collider>& self, const Ref<Collider>& other, float normalSign) {
 		if (!self || !other) {
 			return;
 		}
-		for (const auto& receiverRef : receivers(*self)) {
+		collect(*self);
+		for (const auto& receiverRef : list) {
 			Component* receiver = receiverRef.get();
 			Collider* o = other.get();
 			if (receiver == nullptr || o == nullptr || !receiver->gameObject().activeInHierarchy()) {
@@ -401,15 +404,19 @@ void PhysicsSystem::deliver(const ContactEvent& event) {
 }
 
 std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, QueryFilter filter) const {
-	const std::vector<OverlapHit> hits = m_physics.overlapCircle(toPlane(center), radius, filter);
 	std::vector<Collider*> found;
-	found.reserve(hits.size());
-	for (const OverlapHit& hit : hits) {
+	overlapSphere(center, radius, filter, found);
+	return found;
+}
+
+void PhysicsSystem::overlapSphere(Vec3 center, float radius, QueryFilter filter, std::vector<Collider*>& found) const {
+	found.clear();
+	m_physics.overlapCircle(toPlane(center), radius, filter, m_overlapHits);
+	for (const OverlapHit& hit : m_overlapHits) {
 		if (Collider* c = colliderFor(hit.collider)) {
 			found.push_back(c);
 		}
 	}
-	return found;
 }
 
 std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance,

@@ -135,6 +135,8 @@ public:
 
 	// Queries in world coordinates; heights are ignored. Results are in a fixed order.
 	std::vector<Collider*> overlapSphere(Vec3 center, float radius, QueryFilter filter = {}) const;
+	/// The same into `found` (cleared first), for callers that ask every frame and keep one list.
+	void overlapSphere(Vec3 center, float radius, QueryFilter filter, std::vector<Collider*>& found) const;
 	std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, QueryFilter filter = {}) const;
 	std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance, QueryFilter filter = {}) const;
 	bool linecast(Vec3 from, Vec3 to, QueryFilter filter = {}) const;
@@ -161,6 +163,10 @@ private:
 	std::vector<ColliderEntry> m_colliders;
 	std::vector<Ref<Rigidbody>> m_bodies;
 	std::vector<Ref<Collider>> m_staticShapes;
+	// Lists reused by every step and query, so that a running battle makes none.
+	std::vector<ContactEvent> m_events;
+	std::vector<Ref<Component>> m_receivers;
+	mutable std::vector<OverlapHit> m_overlapHits;
 };
 
 /// Short form: the physics of the current world.

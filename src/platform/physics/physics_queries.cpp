@@ -143,8 +143,14 @@ void PhysicsWorld::Impl::readyQueries() {
 
 std::vector<OverlapHit> PhysicsWorld::overlapCircle(Vec2 center, float radius, QueryFilter filter) const {
 	std::vector<OverlapHit> hits;
+	overlapCircle(center, radius, filter, hits);
+	return hits;
+}
+
+void PhysicsWorld::overlapCircle(Vec2 center, float radius, QueryFilter filter, std::vector<OverlapHit>& hits) const {
+	hits.clear();
 	if (!(radius > 0.0f) || !std::isfinite(radius) || !std::isfinite(center.x) || !std::isfinite(center.y)) {
-		return hits;
+		return;
 	}
 	m_impl->readyQueries();
 	const QueryGrid& grid = m_impl->queryGrid;
@@ -175,7 +181,6 @@ std::vector<OverlapHit> PhysicsWorld::overlapCircle(Vec2 center, float radius, Q
 		hits.push_back(OverlapHit{ColliderId{source.collider, source.colliderGeneration},
 								  BodyId{source.body, source.bodyGeneration}, f.userKey});
 	}
-	return hits;
 }
 
 namespace {

@@ -3,12 +3,17 @@
 #include "battle/flow/game_manager.h"
 #include "battle/squad/camera_target.h"
 #include "battle/squad/test.h"
+#include "battle/units/heroes/soldier_survivor.h"
+#include "battle/units/projectiles/base_bullet.h"
 #include "battle/units/survivor_human.h"
 #include "battle/units/zombies/zombie_human.h"
 #include "platform/physics/physics_components.h"
+#include "platform/render/effect_components.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/world.h"
 #include "support/headless_world.h"
+
+#include "../../core/data/hub_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +54,24 @@ public:
 	int deaths = 0;
 };
 
-/// A headless world with a game-flow controller that loads no scene (its mode set by each test), the
-/// squad's move target and camera target, and builders for heroes, zombies and walls on the real layers.
-class UnitsTest : public testing_support::HeadlessWorldTest {
+/// The passive abilities with settable bonuses.
+class FakeAbilities : public platform::Component, public PassiveAbilitiesLink {
+public:
+	void Initialize() override {}
+	float GoldBonus() const override { return 0.0f; }
+	float DamageBonus() const override { return damage; }
+	float AttackSpeedBonus() const override { return attackSpeed; }
+	float GetCriticalHitChance() const override { return criticalChance; }
+
+	float damage = 0.0f;
+	float attackSpeed = 0.0f;
+	float criticalChance = 0.0f;
+};
+
+/// A headless world with the shipped content and a game-flow controller that loads no scene (its mode
+/// set by each test), the squad's move target and camera target, and builders for heroes, zombies and
+/// walls on the real layers. Tests that need the hero tables start the data hub themselves.
+class UnitsTest : public hub_test::HubTest {
 protected:
 	void SetUp() override {
 		platform::GameObject& flowObject = world().createObject("GameManager");
@@ -117,6 +137,47 @@ protected:
 		box.size = size;
 		object.setActive(true);
 		return object;
+	}
+
+	/// A soldier whose muzzle stands 0.6 m ahead of its body at chest height and whose sight ray sees zombies
+	/// and obstacles; it fires copies of `projectile`. Inactive: activate it once it is filled.
+	template <class T = SoldierSurvivor>
+	T& soldier(platform::Vec3 at, platform::GameObject* projectile = nullptr,
+			   SurvivorHuman::HeroType kind = SurvivorHuman::HeroType::AUTOMATIC) {
+		T& unit = hero<T>(at, kind);
+		platform::GameObject& muzzle = world().createObject("Muzzle", unit.body.get());
+		muzzle.transform().setLocalPosition({0.0f, 1.2f, 0.6f});
+		// Projectiles fly along their right axis: the muzzle's right axis points where the body faces.
+		muzzle.transform().setLocalRotation(platform::fromYawDegrees(-90.0f));
+		unit.bulletsSpawn = &muzzle.addComponent<platform::ParticleEffect>("muzzle_flash");
+		unit.bulletTemplate = projectile;
+		unit.maskAimSurvivors.mask = platform::physics().mask({"Dazuzi", "Obstacle"});
+		unit.heroDamage = 10.0f;
+		return unit;
+	}
+
+	/// A bullet template on the "Bullet" layer: a small fast body with a visible part and a hit effect; a
+	/// part of the template `parent` when one is given (a shell's pellet).
+	template <class B = BaseBullet>
+	platform::GameObject& bulletTemplate(bool trigger = false, platform::GameObject* parent = nullptr) {
+		platform::GameObject& shape =
+			parent != nullptr ? world().createObject("Pellet", &parent->transform()) : world().createTemplate("Bullet");
+		shape.setLayer(layer("Bullet"));
+		auto& rb = shape.addComponent<platform::Rigidbody>();
+		rb.continuous = true;
+		rb.mass = 0.05f;
+		rb.freezeRotation = true;
+		auto& collider = shape.addComponent<platform::Collider>();
+		collider.radius = 0.08f;
+		collider.isTrigger = trigger;
+		platform::GameObject& visible = world().createObject("Visible", &shape.transform());
+		visible.addComponent<platform::ProjectileRenderer>();
+		platform::GameObject& hit = world().createObject("Hit", &shape.transform());
+		hit.addComponent<platform::ParticleEffect>("sparks");
+		B& bullet = shape.addComponent<B>();
+		bullet.bulletObject = &visible;
+		bullet.hitFx = &hit;
+		return shape;
 	}
 
 	GameManager* flow = nullptr;
