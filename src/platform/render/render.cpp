@@ -423,11 +423,16 @@ void Renderer::drawFigure(const FigureDesc& figure) {
 				 Vec3(shoulderX + armW * 2.0f, top + kFigure.bannerHeight * h, armW * 0.5f), *s.banner);
 	}
 	if (s.hasGun) {
-		const float gunW = armW * 0.8f;
+		const float gunW = armW * 0.8f * s.gunWidth;
 		const float gunY = shoulderY - armW * 1.2f;
-		const float gunX = shoulderX * 0.55f;
-		addBlock(*m_world, upper, Vec3(gunX - gunW, gunY - gunW * 1.6f, armLen * 0.35f),
-				 Vec3(gunX + gunW, gunY + gunW, armLen * 0.35f + s.gunLength * figure.scale), s.gun);
+		// One gun held before the right shoulder, or one in each hand.
+		for (const float gunX : {shoulderX * 0.55f, -shoulderX * 0.9f}) {
+			addBlock(*m_world, upper, Vec3(gunX - gunW, gunY - gunW * 1.6f, armLen * 0.35f),
+					 Vec3(gunX + gunW, gunY + gunW, armLen * 0.35f + s.gunLength * figure.scale), s.gun);
+			if (!s.dualGuns) {
+				break;
+			}
+		}
 	}
 }
 

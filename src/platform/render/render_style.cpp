@@ -94,8 +94,13 @@ void readFigure(ContentReader& r, FigureStyle& f) {
 		f.banner = banner;
 	}
 	r.read("gunLength", f.gunLength);
+	r.read("gunWidth", f.gunWidth);
+	r.read("dualGuns", f.dualGuns);
 	if (f.height <= 0.0f || f.bodyRadius <= 0.0f) {
 		r.fail("height", "and bodyRadius must be > 0");
+	}
+	if (f.gunWidth <= 0.0f) {
+		r.fail("gunWidth", "must be > 0");
 	}
 }
 

@@ -65,6 +65,10 @@ struct FigureStyle {
 	/// A sign board held up in the raised hands, in this colour; none without.
 	std::optional<Colour> banner;
 	float gunLength = 0.7f;
+	/// Thickness of the gun against the arms' (a rifle 1, a rocket tube 2).
+	float gunWidth = 1.0f;
+	/// A gun in each hand.
+	bool dualGuns = false;
 };
 
 /// The billboarded health bar.

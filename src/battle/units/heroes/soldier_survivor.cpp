@@ -110,6 +110,8 @@ platform::GameObject* SoldierSurvivor::takeShot(const platform::ParticleEffect* 
 void SoldierSurvivor::finishShot(platform::GameObject& shot, platform::ParticleEffect* muzzle) {
 	launchProjectile(shot);
 	if (muzzle != nullptr) {
+		// The flash bursts the way the shot flies.
+		muzzle->setDirection(muzzle->transform().right());
 		muzzle->play();
 	}
 	playShotSound();

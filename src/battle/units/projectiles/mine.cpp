@@ -75,6 +75,7 @@ void Mine::Launch() {
 void Mine::Throw() {
 	m_landed = false;
 	m_landAt = platform::gameTime().time() + fallTime;
+	m_throwHeight = transform().position().y;
 	if (platform::Rigidbody* body = rigid.get()) {
 		const platform::Vec3 right = transform().right();
 		body->setVelocity(platform::Vec3(0.0f));
@@ -97,9 +98,8 @@ void Mine::update() {
 	}
 	const double now = platform::gameTime().time();
 	if (!bangIs) {
-		if (!m_landed && now >= m_landAt) {
-			m_landed = true;
-			stop();
+		if (!m_landed) {
+			fall(now);
 		}
 		if (now >= m_bangAt) {
 			BangNow();
@@ -111,6 +111,20 @@ void Mine::update() {
 	} else if (now >= m_removeAt) {
 		m_launched = false;
 		releaseProjectile(gameObject());
+	}
+}
+
+void Mine::fall(double now) {
+	// A drop from the throw's height under gravity: the height left shrinks with the square of the time.
+	const float share = fallTime > 0.0f ? static_cast<float>(1.0 - (m_landAt - now) / fallTime) : 1.0f;
+	const float left = now >= m_landAt ? 0.0f : 1.0f - std::clamp(share, 0.0f, 1.0f) * std::clamp(share, 0.0f, 1.0f);
+	platform::Vec3 at = transform().position();
+	at.y = m_throwHeight * left;
+	transform().setPosition(at);
+	if (now >= m_landAt) {
+		// The ground's contact: the mine lies still, and it stays armed.
+		m_landed = true;
+		stop();
 	}
 }
 

@@ -75,9 +75,13 @@ protected:
 	bool m_launched = false;
 	bool m_landed = false;
 	double m_landAt = 0.0;
+	/// Height it was thrown from; it falls from there to the ground (height 0) over fallTime.
+	float m_throwHeight = 0.0f;
 	double m_bangAt = 0.0;
 
 private:
+	/// The thrown mine's drop toward the ground, and its landing.
+	void fall(double now);
 	void growBlast();
 
 	int m_blastFrames = 0;

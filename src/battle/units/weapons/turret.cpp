@@ -142,6 +142,7 @@ void Turret::AddBullet() {
 			}
 			launchProjectile(*shot);
 			if (muzzle != nullptr) {
+				muzzle->setDirection(muzzle->transform().right());
 				muzzle->play();
 			}
 		}
