@@ -45,7 +45,7 @@ TEST_F(BrokenContent, ABrokenSceneOrTemplateFileStopsTheStartNamingTheFileAndThe
 		 "scenes/MainScene.json: objects[0] GameManager/components[0] GameManager/bossKillsForOpenWorld: needs 4 "
 		 "entries (one per world), has 2"},
 		{"templates/heroes/SurvivorAutomatic.json", "\"heroType\": \"AUTOMATIC\"", "\"heroType\": \"ROBOT\"",
-		 "templates/heroes/SurvivorAutomatic.json: template SurvivorAutomatic/components[0] SurvivorHuman/heroType: "
+		 "templates/heroes/SurvivorAutomatic.json: template SurvivorAutomatic/components[2] SoldierSurvivor/heroType: "
 		 "must be one of AUTOMATIC"},
 	};
 	for (const Case& c : cases) {

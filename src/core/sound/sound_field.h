@@ -13,7 +13,7 @@ const SoundLibrary* contentSounds();
 
 /// A sound in a scene or template file is written by its name in the sound manifest ("shot_rpg"); a name
 /// the manifest does not list is refused. The clip is loaded on the current audio device when the file is
-/// built.
+/// built; without a device (tests of worlds that make no sound) the field holds none.
 template <> struct platform::FieldCodec<platform::AudioClip> {
 	static std::string typeName() { return "a sound name of sounds/sounds.json"; }
 	static bool read(const nlohmann::json& node, platform::AudioClip* out, FieldContext& ctx, const std::string& path) {
@@ -26,7 +26,7 @@ template <> struct platform::FieldCodec<platform::AudioClip> {
 			return ctx.fail(path, "names no sound of sounds/sounds.json: " + detail::describeValue(node));
 		}
 		if (out != nullptr) {
-			*out = sounds->clip(name);
+			*out = platform::AudioDevice::hasCurrent() ? sounds->clip(name) : platform::AudioClip{};
 		}
 		return true;
 	}

@@ -2,6 +2,7 @@
 
 // Private to the physics .cpp files: the Box2D side of PhysicsWorld.
 
+#include "platform/base/node_pool.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_query_grid.h"
 
@@ -116,7 +117,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	std::vector<ColliderSlot> colliders;
 	std::vector<std::uint32_t> freeColliders;
 	std::uint64_t nextSerial = 1;
-	std::map<PairKey, PairState> pairs;
+	// The pairs' nodes are recycled: contacts begin and end all the time in a battle. Declared before the map,
+	// so that it outlives it.
+	NodePool pairNodes;
+	std::map<PairKey, PairState, std::less<PairKey>, PoolAllocator<std::pair<const PairKey, PairState>>> pairs{
+		PoolAllocator<std::pair<const PairKey, PairState>>(pairNodes)};
 	std::vector<ContactEvent> events;
 	bool stepping = false;
 	QueryGrid queryGrid;

@@ -107,6 +107,13 @@ Effect::Effect(EffectDef def, std::uint32_t seed) : m_def(std::move(def)), m_ran
 		m_def.duration = 1.0f;
 	}
 	m_emitDebt.assign(m_def.emitters.size(), 0.0f);
+	// Room for one cycle's particles at once, so that playing the effect again and again allocates nothing.
+	std::size_t expected = 0;
+	for (const EmitterDef& emitter : m_def.emitters) {
+		expected += static_cast<std::size_t>(std::max(0, emitter.burst)) +
+					static_cast<std::size_t>(std::ceil(std::max(0.0f, emitter.rate) * std::max(0.0f, emitter.lifeMax)));
+	}
+	m_particles.reserve(std::min(expected, kMaxParticles));
 }
 
 void Effect::play() {

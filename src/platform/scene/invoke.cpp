@@ -69,7 +69,8 @@ InvokeScheduler::~InvokeScheduler() {
 
 void InvokeScheduler::schedule(OwnerList& owner, std::shared_ptr<detail::Anchor> anchor, std::string name, double now,
 							   float delay, float period, std::function<void()> fn) {
-	auto entry = std::make_unique<Entry>();
+	std::unique_ptr<Entry> entry = takeEntry();
+	entry->cancelled = false;
 	entry->due = now + std::max(0.0f, delay);
 	entry->sequence = m_sequence++;
 	entry->period = period;
@@ -81,6 +82,23 @@ void InvokeScheduler::schedule(OwnerList& owner, std::shared_ptr<detail::Anchor>
 	owner.push_back(entry.get());
 	m_heap.push_back(std::move(entry));
 	std::push_heap(m_heap.begin(), m_heap.end(), later);
+}
+
+std::unique_ptr<InvokeScheduler::Entry> InvokeScheduler::takeEntry() {
+	if (m_spent.empty()) {
+		return std::make_unique<Entry>();
+	}
+	std::unique_ptr<Entry> entry = std::move(m_spent.back());
+	m_spent.pop_back();
+	return entry;
+}
+
+void InvokeScheduler::recycle(std::unique_ptr<Entry> entry) {
+	removeFromOwner(*entry);
+	// What the call held goes now; the name keeps its storage for the next one.
+	entry->fn = nullptr;
+	entry->anchor.reset();
+	m_spent.push_back(std::move(entry));
 }
 
 void InvokeScheduler::cancel(OwnerList& owner, std::string_view name) {
@@ -101,7 +119,7 @@ void InvokeScheduler::runDue(double now) {
 		std::unique_ptr<Entry> entry = std::move(m_heap.back());
 		m_heap.pop_back();
 		if (entry->cancelled || !entry->anchor->alive) {
-			removeFromOwner(*entry);
+			recycle(std::move(entry));
 			continue;
 		}
 		const bool repeating = entry->period >= 0.0f;
@@ -116,7 +134,7 @@ void InvokeScheduler::runDue(double now) {
 			logError("delayed call \"" + entry->name + "\" threw");
 		}
 		if (!repeating || entry->cancelled || !entry->anchor->alive) {
-			removeFromOwner(*entry);
+			recycle(std::move(entry));
 			continue;
 		}
 		// A zero period would spin in this loop; it runs once per frame instead.

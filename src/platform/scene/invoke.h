@@ -37,7 +37,13 @@ public:
 	std::size_t pendingCount() const { return m_heap.size(); }
 
 private:
+	/// An entry for a new call: a spent one when there is one, so that a steady rhythm of calls allocates
+	/// nothing once it has run a while.
+	std::unique_ptr<Entry> takeEntry();
+	void recycle(std::unique_ptr<Entry> entry);
+
 	std::vector<std::unique_ptr<Entry>> m_heap;
+	std::vector<std::unique_ptr<Entry>> m_spent;
 	std::uint64_t m_sequence = 0;
 };
 

@@ -210,8 +210,19 @@ void World::onObjectActivityChanged(GameObject& object, bool wasActive) {
 	if (wasActive == nowActive || object.isTemplate()) {
 		return;
 	}
-	std::vector<GameObject*> hierarchy;
+	// A hook may switch other objects on or off: each level of that nesting keeps a list of its own, and
+	// the lists are kept, so that switching objects allocates nothing once they exist.
+	if (m_activityDepth == m_activityLists.size()) {
+		m_activityLists.push_back(std::make_unique<std::vector<GameObject*>>());
+	}
+	std::vector<GameObject*>& hierarchy = *m_activityLists[m_activityDepth];
+	hierarchy.clear();
 	collectHierarchy(object, hierarchy);
+	++m_activityDepth;
+	struct Leave {
+		std::size_t& depth;
+		~Leave() { --depth; }
+	} leave{m_activityDepth};
 	for (GameObject* o : hierarchy) {
 		// Objects switched off themselves are unaffected by their parents' changes.
 		if (o->activeInHierarchy() != nowActive) {

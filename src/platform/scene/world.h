@@ -146,6 +146,9 @@ private:
 	std::vector<DelayedDestroy> m_delayedDestroys;
 	std::vector<std::function<void()>> m_phaseHooks[3];
 	std::vector<std::function<void()>> m_quitHooks;
+	// The hierarchies being switched on or off, one list per level of nesting (see onObjectActivityChanged).
+	std::vector<std::unique_ptr<std::vector<GameObject*>>> m_activityLists;
+	std::size_t m_activityDepth = 0;
 	Scene* m_buildScene = nullptr;
 	int m_deferDepth = 0;
 	bool m_destroying = false;

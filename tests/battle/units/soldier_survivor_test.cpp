@@ -76,6 +76,19 @@ TEST_F(SoldierTest, ASquadMatesTargetWithinReachIsBorrowedEvenBehindAWall) {
 	EXPECT_EQ(targetOf(unit), &shared.transform());
 }
 
+TEST_F(SoldierTest, OfTheMatesTargetsTheNearestIsBorrowed) {
+	// Both hidden from the borrower behind walls; each mate sees its own.
+	wall({0, 0, 2}, {12, 3, 0.5f});
+	TestZombie& far = zombie({-6, 0, 6});
+	TestZombie& near = zombie({4, 0, 5});
+	SoldierSurvivor& first = searcher({-6, 0, 9});
+	SoldierSurvivor& second = searcher({4, 0, 8});
+	SoldierSurvivor& unit = searcher({0, 0, 0});
+	ASSERT_EQ(targetOf(first), &far.transform());
+	ASSERT_EQ(targetOf(second), &near.transform());
+	EXPECT_EQ(targetOf(unit), &near.transform());
+}
+
 TEST_F(SoldierTest, ASquadMatesTargetBeyondReachIsNotBorrowed) {
 	TestZombie& shared = zombie({0, 0, 12});
 	SoldierSurvivor& mate = searcher({0, 0, 9});

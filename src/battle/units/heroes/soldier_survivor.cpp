@@ -2,6 +2,7 @@
 
 #include "battle/flow/game_manager.h"
 #include "battle/units/heroes/hero_bonuses.h"
+#include "battle/units/heroes/squad_targets.h"
 #include "battle/units/projectiles/base_bullet.h"
 #include "battle/units/projectiles/mine.h"
 #include "battle/units/projectiles/projectile_pool.h"
@@ -173,29 +174,9 @@ void SoldierSurvivor::FindTargetShoot() {
 }
 
 platform::Transform* SoldierSurvivor::borrowedTarget() const {
-	const GameManager* flow = GameManager::instance.get();
-	if (flow == nullptr) {
-		return nullptr;
-	}
-	const platform::Vec3 here = transform().position();
-	platform::Transform* chosen = nullptr;
-	float chosenDistance = 0.0f;
-	for (const auto& entry : flow->survivors) {
-		const SurvivorHuman* mate = entry.get();
-		platform::Transform* shared = mate != nullptr && mate != this ? mate->GetTargetShoot() : nullptr;
-		if (shared == nullptr) {
-			continue;
-		}
-		const float distance = glm::distance(here, shared->position());
-		if (distance >= aimDistance) {
-			continue;
-		}
-		if (chosen == nullptr || (shared != chosen && distance < chosenDistance)) {
-			chosen = shared;
-			chosenDistance = distance;
-		}
-	}
-	return chosen;
+	// The nearest of the mates' targets within reach; the board files them by place, so a squad of any size
+	// costs each soldier only its neighbourhood.
+	return SquadTargets::nearestOfMates(*this, aimDistance);
 }
 
 bool SoldierSurvivor::CheckHitTarget(const platform::RaycastHit& hit) {
