@@ -12,7 +12,7 @@
 
 #include "battle/flow/game_manager.h"
 #include "battle/units/heroes/soldier_survivor.h"
-#include "battle/units/zombie_human.h"
+#include "battle/units/zombies/zombie_human.h"
 #include "platform/base/log.h"
 #include "platform/physics/physics_components.h"
 #include "platform/scene/random.h"

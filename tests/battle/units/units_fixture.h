@@ -23,8 +23,7 @@
 
 namespace units_test {
 
-/// A zombie that records every hit and dies as the zombies do: once, through the flow, when a hit leaves
-/// it at 0 or less. It stands still.
+/// A zombie that records every hit and stands still; it dies as the zombies do (once, through the flow).
 class TestZombie : public ZombieHuman {
 public:
 	std::unique_ptr<platform::Component> clone() const override { return platform::cloneAs(*this); }
@@ -34,13 +33,10 @@ public:
 		const float left = ZombieHuman::TakeDamage(amount, isCritical);
 		if (before > 0.0f && left <= 0.0f) {
 			++deaths;
-			if (GameManager* flow = GameManager::instance.get()) {
-				flow->DecreaseZombie(*this);
-			}
-			platform::destroy(gameObject());
 		}
 		return left;
 	}
+	void PhysicsStep() override {}
 	/// The damage of every hit, in order.
 	std::vector<float> damages() const {
 		std::vector<float> list;

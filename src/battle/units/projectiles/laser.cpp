@@ -3,7 +3,7 @@
 #include "battle/units/base_human.h"
 #include "battle/units/unit_context.h"
 #include "battle/units/weapon_links.h"
-#include "battle/units/zombie_human.h"
+#include "battle/units/zombies/zombie_human.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/effect_components.h"
 #include "platform/scene/world.h"
