@@ -20,7 +20,7 @@ constexpr std::string_view kHeroTemplateFolder = "heroes/";
 void setParts(SurvivorHuman& hero, bool on) {
 	hero.setEnabled(on);
 	// The pose follows the animator once the hero runs; until then the figure keeps the pose given here.
-	if (FigurePose* pose = hero.getComponent<FigurePose>()) {
+	if (FigurePose* pose = hero.gameObject().getComponentInChildren<FigurePose>(true)) {
 		pose->setEnabled(on);
 	}
 	for (platform::Collider* collider : hero.gameObject().getComponents<platform::Collider>()) {
@@ -56,7 +56,7 @@ SurvivorHuman* createDormantHero(SaveData::HeroData::HeroType kind, platform::Tr
 	if (platform::Rigidbody* body = hero->getComponent<platform::Rigidbody>()) {
 		body->setKinematic(true);
 	}
-	if (platform::FigureRenderer* figure = hero->getComponent<platform::FigureRenderer>()) {
+	if (auto* figure = hero->gameObject().getComponentInChildren<platform::FigureRenderer>(true)) {
 		figure->fallen = lying;
 	}
 	return hero;
@@ -74,7 +74,7 @@ void wakeHero(SurvivorHuman& hero) {
 	if (platform::Rigidbody* body = hero.getComponent<platform::Rigidbody>()) {
 		body->setKinematic(false);
 	}
-	if (platform::FigureRenderer* figure = hero.getComponent<platform::FigureRenderer>()) {
+	if (auto* figure = hero.gameObject().getComponentInChildren<platform::FigureRenderer>(true)) {
 		figure->fallen = false;
 	}
 	setParts(hero, true);

@@ -136,7 +136,8 @@ TEST_F(SurvivorsTest, ASleeperTouchedByTheSquadWakesAndJoinsItOnce) {
 	ASSERT_NE(sleeping, nullptr);
 	EXPECT_FALSE(sleeping->enabled());
 	EXPECT_EQ(heroes().size(), 1u) << "a sleeping hero is no squad member";
-	const platform::FigureRenderer* figure = sleeping->getComponent<platform::FigureRenderer>();
+	// The figure is drawn on the hero's body.
+	const auto* figure = sleeping->gameObject().getComponentInChildren<platform::FigureRenderer>(true);
 	ASSERT_NE(figure, nullptr);
 	EXPECT_TRUE(figure->fallen) << "a sleeper lies on the ground";
 
