@@ -139,21 +139,19 @@ bool GameManager::IsWorldOpen(std::int32_t worldNumber) const {
 	return killedBosses() >= bossKillsForOpenWorld[static_cast<std::size_t>(worldNumber - 1)];
 }
 
-void GameManager::RefreshCurrentWorldNumber() {
-	const std::int32_t stored = platform::prefs().hasKey(StaticConstants::currentWorld)
-									? platform::prefs().getInt(StaticConstants::currentWorld)
-									: 1;
-	currentWorldNumber = IsWorldOpen(stored) ? stored : 1;
-}
-
-std::int32_t GameManager::dataWorldNumber() const {
-	if (currentWorldNumber >= 1) {
-		return currentWorldNumber;
-	}
+std::int32_t GameManager::storedWorldNumber() const {
 	const std::int32_t stored = platform::prefs().hasKey(StaticConstants::currentWorld)
 									? platform::prefs().getInt(StaticConstants::currentWorld)
 									: 1;
 	return IsWorldOpen(stored) ? stored : 1;
+}
+
+void GameManager::RefreshCurrentWorldNumber() {
+	currentWorldNumber = storedWorldNumber();
+}
+
+std::int32_t GameManager::dataWorldNumber() const {
+	return currentWorldNumber >= 1 ? currentWorldNumber : storedWorldNumber();
 }
 
 std::int32_t GameManager::ChangeWorld(std::int32_t direction) {

@@ -198,6 +198,8 @@ private:
 	void showLoadingOverlay(bool show) const;
 	/// The total of killed bosses in the save record.
 	std::int32_t killedBosses() const;
+	/// The stored world ("CurrentWorld") when it is open, else 1.
+	std::int32_t storedWorldNumber() const;
 
 	bool m_sceneChange = false;
 	/// A run was entered and has not ended.
