@@ -32,6 +32,8 @@ constexpr int kOffscreenHeight = 960;
 
 /// Writes the run's last frame: during the render phase of the frame after which the loop stops, or
 /// at exit by drawing the world once more when the loop stopped between frames (window closed, signal).
+/// A headless run's off-screen picture is attached only for that frame: drawing every frame off screen
+/// would cost as much as a window for a picture nobody sees.
 class LastFrameShot {
 public:
 	LastFrameShot(platform::World& world, const CommandLine& options) : m_world(world), m_options(options) {
@@ -40,10 +42,15 @@ public:
 		}
 		world.addPhaseHook(platform::FramePhase::Render, [this] {
 			if (!m_written && lastFrame()) {
+				drawIfDetached();
 				write();
 			}
 		});
 	}
+
+	/// The picture a headless run draws its last frame into. Detach it from the render system (set
+	/// nullptr) before this shot goes.
+	void drawOnlyTheLastFrameInto(std::unique_ptr<platform::Renderer> offscreen) { m_offscreen = std::move(offscreen); }
 
 	/// False when a screenshot was asked for and could not be written.
 	bool finish() {
@@ -51,7 +58,9 @@ public:
 			return true;
 		}
 		if (!m_written) {
-			m_world.system<platform::RenderSystem>().render();
+			if (!drawIfDetached()) {
+				m_world.system<platform::RenderSystem>().render();
+			}
 			write();
 		}
 		return m_ok;
@@ -61,6 +70,18 @@ private:
 	bool lastFrame() const {
 		const bool timeUp = m_options.seconds && m_world.time().time() >= *m_options.seconds;
 		return timeUp || platform::quitRequested() || m_world.system<platform::InputSystem>().input().quitRequested();
+	}
+
+	/// Attaches the off-screen picture and draws the frame into it; false when it was attached already
+	/// (or there is none), so the render phase has drawn this frame.
+	bool drawIfDetached() {
+		auto& render = m_world.system<platform::RenderSystem>();
+		if (!m_offscreen || render.renderer() == m_offscreen.get()) {
+			return false;
+		}
+		render.setRenderer(m_offscreen.get());
+		render.render();
+		return true;
 	}
 
 	void write() {
@@ -76,6 +97,7 @@ private:
 
 	platform::World& m_world;
 	const CommandLine& m_options;
+	std::unique_ptr<platform::Renderer> m_offscreen;
 	bool m_written = false;
 	bool m_ok = false;
 };
@@ -141,20 +163,23 @@ int runGame(const CommandLine& options) {
 		}
 	}
 	// Headless frames draw into an off-screen picture of the window's size, so a screenshot looks the same.
-	std::unique_ptr<platform::Renderer> offscreen;
 	std::unique_ptr<platform::HeadlessDriver> headless;
 	if (window) {
 		window->attach(world);
 	} else {
-		// Drawing off screen costs as much as in a window, so headless runs draw only when a picture is wanted.
+		// Drawing off screen costs as much as in a window, so headless runs draw only the frame a picture
+		// is wanted of.
 		if (!options.screenshot.empty()) {
-			offscreen = platform::Renderer::createOffscreen(kOffscreenWidth, kOffscreenHeight);
-			render.setRenderer(offscreen.get());
+			shot.drawOnlyTheLastFrameInto(platform::Renderer::createOffscreen(kOffscreenWidth, kOffscreenHeight));
 		}
 		headless = std::make_unique<platform::HeadlessDriver>(options.realtime);
 	}
 	// The interface draws over the world, letterboxed into whatever the renderer outputs.
 	platform::UiSystem ui(world, input.input());
+	if (!window) {
+		// Pointer positions of a headless run are pixels of its frame, drawn or not.
+		ui.setScreenSize(platform::Vec2(static_cast<float>(kOffscreenWidth), static_cast<float>(kOffscreenHeight)));
+	}
 	if (script) {
 		script->setTapResolver([&world, &ui](std::string_view path, std::string& problem) {
 			return platform::tapPoint(world, ui, path, problem);
