@@ -70,8 +70,8 @@ constexpr float kBattleSpacing = 140.0f;
 class BenchZombie : public ZombieHuman {
 public:
 	std::unique_ptr<Component> clone() const override { return cloneAs(*this); }
-	float TakeDamage(float damage, bool isCritical) override {
-		const float left = BaseHuman::TakeDamage(damage, isCritical);
+	float TakeDamage(float amount, bool isCritical) override {
+		const float left = BaseHuman::TakeDamage(amount, isCritical);
 		if (left <= 0.0f) {
 			countHealth = maxCountHealth;
 		}

@@ -1,11 +1,14 @@
 // Zombies chasing heroes on a shipped world's navigation mesh: one frame of the whole world (waking,
-// retargeting, steering, physics) with every zombie awake and running at the squad.
+// retargeting, steering, physics) with every zombie awake and running at the squad. The zombies are copies
+// of the shipped ordinary chaser templates (their agents, bodies, colliders and models); the heroes are
+// plain targets that hold their ground, so only the chase is measured.
 #include "battle/flow/content_shapes.h"
 #include "battle/flow/game_manager.h"
 #include "battle/points/start_point.h"
 #include "battle/squad/camera_target.h"
 #include "battle/units/survivor_human.h"
 #include "battle/units/zombies/zombie_human.h"
+#include "platform/base/math.h"
 #include "platform/navigation/navigation_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/scene/random.h"
@@ -17,15 +20,32 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 using platform::GameObject;
+using platform::kPi;
 using platform::Vec3;
+
+/// The shipped zombies that only chase and strike (the jumpers, clowns and protesters act on their own).
+constexpr std::array<const char*, 4> kZombieTemplates = {
+	"zombies/ZombieNormal0",
+	"zombies/ZombieNormal4",
+	"zombies/ZombieCop1",
+	"zombies/ZombieCop7",
+};
+/// Warm-up frames at most until every zombie has its first path.
+constexpr int kMaxWarmUpFrames = 600;
+/// The horde's ring starts this far beyond the squad's block and gives each zombie this much ground
+/// (square metres), so ten times the units stand as densely as the smaller battle.
+constexpr float kRingGap = 6.0f;
+constexpr float kGroundPerZombie = 20.0f;
 
 bool prepare() {
 	platform::setContentFolder(std::filesystem::path(ZG_BENCH_SOURCE_DIR) / "content");
@@ -51,7 +71,7 @@ GameObject& unitObject(platform::World& world, const char* name, const char* tag
 }
 
 // World1 with `heroes` standing in a block at its start point and `zombies` on a ring around them,
-// all awake, then frames until every zombie has its first path.
+// all awake, then frames until every zombie has its first path (the counter with_path tells).
 void zombiesChaseHeroes(benchmark::State& state) {
 	const auto zombies = static_cast<int>(state.range(0));
 	const auto heroes = static_cast<int>(state.range(1));
@@ -59,6 +79,7 @@ void zombiesChaseHeroes(benchmark::State& state) {
 		state.SkipWithError("the shipped content does not read");
 		return;
 	}
+	platform::random().seed(7);
 	platform::World world;
 	world.scenes().registerScene("World1", 0, [](platform::World& w, platform::Scene&) {
 		platform::buildScene(w, *platform::ContentLibrary::instance().scene("World1.json").value());
@@ -90,19 +111,38 @@ void zombiesChaseHeroes(benchmark::State& state) {
 		hero.countHealth = 1e30f;
 		object.setActive(true);
 	}
+	const float inner = static_cast<float>(side) * 0.71f + kRingGap;
+	const float outer = std::sqrt(inner * inner + static_cast<float>(zombies) * kGroundPerZombie / kPi);
+	std::vector<platform::Ref<ZombieHuman>> chasers;
 	for (int i = 0; i < zombies; ++i) {
-		const float angle = platform::random().range(0.0f, 6.2831853f);
-		const float radius = platform::random().range(14.0f, 28.0f);
-		GameObject& object = unitObject(world, "Zombie", "Dazuzi", "Dazuzi",
-										centre + Vec3(std::cos(angle) * radius, 0.0f, std::sin(angle) * radius));
-		object.addComponent<platform::NavMeshAgent>().setSpeed(3.0f);
-		ZombieHuman& zombie = object.addComponent<ZombieHuman>();
+		const GameObject* shape =
+			platform::loadTemplate(kZombieTemplates[static_cast<std::size_t>(i) % kZombieTemplates.size()]);
+		if (shape == nullptr) {
+			state.SkipWithError("a zombie template does not read");
+			return;
+		}
+		// Even over the ring's area.
+		const float angle = platform::random().range(0.0f, 2.0f * kPi);
+		const float radius = std::sqrt(inner * inner + (outer * outer - inner * inner) * platform::random().value());
+		GameObject& object =
+			world.instantiate(*shape, centre + Vec3(std::cos(angle) * radius, 0.0f, std::sin(angle) * radius),
+							  platform::kIdentityRotation);
+		ZombieHuman& zombie = *object.getComponent<ZombieHuman>();
+		// Deathless and harmless, so the chase goes on for the whole measurement.
 		zombie.countHealth = 1e30f;
 		zombie.damage = 0;
 		zombie.isActive = true;
-		object.setActive(true);
+		chasers.emplace_back(&zombie);
 	}
-	for (int frame = 0; frame < 10; ++frame) {
+	const auto pathsFound = [&] {
+		int found = 0;
+		for (const auto& zombie : chasers) {
+			const platform::NavMeshAgent* agent = zombie ? zombie->navAgent.get() : nullptr;
+			found += agent != nullptr && agent->hasPath() ? 1 : 0;
+		}
+		return found;
+	};
+	for (int frame = 0; frame < kMaxWarmUpFrames && pathsFound() < zombies; ++frame) {
 		world.frame(platform::kFrameStep);
 	}
 	for (auto _ : state) {
@@ -110,6 +150,7 @@ void zombiesChaseHeroes(benchmark::State& state) {
 	}
 	state.counters["zombies"] = static_cast<double>(flow.zombies.size());
 	state.counters["heroes"] = static_cast<double>(flow.survivors.size());
+	state.counters["with_path"] = static_cast<double>(pathsFound());
 }
 BENCHMARK(zombiesChaseHeroes)->Args({40, 30})->Args({400, 300})->Unit(benchmark::kMillisecond);
 
