@@ -190,10 +190,14 @@ void BM_BattleOneHorde(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleOneHorde)->Arg(300)->Unit(benchmark::kMicrosecond);
 
+/// Frames of battle before the allocations are counted.
+constexpr int kWarmUpFrames = 18000;
+
 void BM_BattleAllocations(benchmark::State& state) {
 	Battle battle(static_cast<int>(state.range(0)), kSquadHeroes);
-	// Long enough for the pools to have met nearly every peak of shots in flight.
-	battle.run(6000);
+	// Five minutes of battle: the reused lists (the bullet pools, each piercing bullet's passed-hit effects,
+	// the effects' particles) only grow when they meet a new peak, and by then they have met them all.
+	battle.run(kWarmUpFrames);
 	constexpr int kFrames = 600;
 	constexpr int kWindows = 10;
 	std::size_t shots = 0;
