@@ -6,7 +6,9 @@
 #include "battle/survivors/spawn_manager.h"
 #include "battle/survivors/survivor_spawn.h"
 #include "battle/tutorial/tutorial.h"
+#include "battle/units/zombies/zombie_human.h"
 #include "battle/waves/waves_manager.h"
+#include "core/common/object_pooler.h"
 #include "core/data/data_loader.h"
 #include "core/data/static_constants.h"
 #include "core/data/time_manager.h"
@@ -29,6 +31,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +39,9 @@
 namespace {
 
 using platform::Vec3;
+
+/// The squad walks up to this distance from a zombie, well within every hero's aim.
+constexpr float kFiringDistance = 5.0f;
 
 /// The hub's test base gives the shipped content, a fixed device clock and a clean shared state.
 class TutorialRunTest : public hub_test::HubTest {
@@ -142,6 +148,37 @@ protected:
 		EXPECT_EQ(timeScale(), 1.0f);
 	}
 
+	/// Steers the squad toward the nearest zombie while it is beyond the heroes' reach; stands still (and
+	/// lets them fire) once it is within.
+	void steerTowardNearestZombie() {
+		const Vec3 squad = CameraTarget::instance->transform().position();
+		Vec3 nearest(0.0f);
+		float distance = std::numeric_limits<float>::max();
+		for (const auto& zombie : flow().zombies) {
+			if (zombie) {
+				const Vec3 to = zombie->transform().position() - squad;
+				if (glm::length(Vec3(to.x, 0.0f, to.z)) < distance) {
+					nearest = Vec3(to.x, 0.0f, to.z);
+					distance = glm::length(nearest);
+				}
+			}
+		}
+		const Vec3 way = distance > kFiringDistance && distance < std::numeric_limits<float>::max() ? nearest / distance
+																									: Vec3(0.0f);
+		play("0 axis Horizontal " + std::to_string(way.x) + "\n0 axis Vertical " + std::to_string(way.z));
+	}
+
+	/// Projectiles the heroes' guns have made so far.
+	static std::size_t projectilesMade() {
+		std::size_t made = 0;
+		if (const ObjectPooler* pools = ObjectPooler::Instance()) {
+			for (const auto& pool : pools->pvpBulletStorage) {
+				made += pool.list.size();
+			}
+		}
+		return made;
+	}
+
 	std::unique_ptr<platform::UiSystem> ui;
 	std::optional<platform::InputScript> script;
 
@@ -186,9 +223,15 @@ TEST_F(TutorialRunTest, AFirstRunPlaysTheTutorialToItsRewardAndTheNextStartGoesT
 	play("0 key up W");
 	passPause("Tutorial/Canvas/KillZombies");
 
-	// 1 -> 2: the wave is gone (the heroes' guns are not in yet: the kill-all booster does it).
-	flow().KillAll();
-	ASSERT_TRUE(runUntil([&] { return tutorial()->tutorialStage == 2; }, 3.0));
+	// 1 -> 2: the heroes shoot the wave down; the player walks toward a zombie still out of their reach.
+	ASSERT_FALSE(flow().zombies.empty()) << "the tutorial's wave came";
+	for (int leg = 0; leg < 60 && tutorial()->tutorialStage == 1; ++leg) {
+		steerTowardNearestZombie();
+		runUntil([&] { return tutorial()->tutorialStage == 2; }, 0.5);
+	}
+	play("0 axis Horizontal 0\n0 axis Vertical 0");
+	ASSERT_EQ(tutorial()->tutorialStage, 2) << "the heroes cleared the wave";
+	EXPECT_GT(projectilesMade(), 0u) << "the kills were the heroes' shots";
 	passPause("Tutorial/Canvas/FindSurv");
 
 	// 2 -> 3 -> 4: walking on to the survivor wakes it; the reward, the game over and the key follow.
