@@ -53,9 +53,14 @@ private:
 		if (const auto it = m_faces.find(key); it != m_faces.end()) {
 			return it->second;
 		}
-		if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-			logError(std::string("cannot start the font library: ") + TTF_GetError());
-			return nullptr;
+		// A start of its own: the library is counted, and a renderer that goes (its TTF_Quit) must not shut
+		// it down under the faces kept here.
+		if (!m_started) {
+			if (TTF_Init() != 0) {
+				logError(std::string("cannot start the font library: ") + TTF_GetError());
+				return nullptr;
+			}
+			m_started = true;
 		}
 		if (m_faces.size() >= kMaxOpenFaces) {
 			for (auto& [k, font] : m_faces) {
@@ -79,6 +84,7 @@ private:
 
 	std::map<std::pair<std::string, int>, TTF_Font*> m_faces;
 	std::set<std::string> m_reported;
+	bool m_started = false;
 };
 
 } // namespace

@@ -175,4 +175,14 @@ TEST(FontTest, EachLanguageHasAFontAndCjkTextMeasuresInIt) {
 	EXPECT_GT(textMeasurer().width(cjk, 32, "\xe6\x97\xa5\xe6\x9c\xac"), 50.0f); // two ideographs
 }
 
+TEST(FontTest, MeasuringStillWorksAfterARendererCameAndWent) {
+	// The renderer starts and stops the font library too: faces opened while one lived must outlive it.
+	auto renderer = Renderer::createOffscreen(64, 64);
+	ASSERT_NE(renderer, nullptr);
+	const float before = textMeasurer().width(defaultFontPath(), 23, "Gold 100");
+	renderer.reset();
+	EXPECT_EQ(textMeasurer().width(defaultFontPath(), 23, "Gold 100"), before);
+	EXPECT_GT(before, 0.0f);
+}
+
 } // namespace
