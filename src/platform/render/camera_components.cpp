@@ -2,6 +2,9 @@
 
 #include "platform/scene/world.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace platform {
 
 // CameraComponent
@@ -11,20 +14,44 @@ CameraComponent::CameraComponent() : m_settings(loadCameraSettings()) {
 	m_camera.setClipPlanes(m_settings.nearClip, m_settings.farClip);
 }
 
+namespace {
+
+/// Every camera that was ever enabled and still lives, in any world. Asked for the main camera several
+/// times a frame, so it is kept small instead of searching every component of the world.
+std::vector<Ref<CameraComponent>>& knownCameras() {
+	static std::vector<Ref<CameraComponent>> cameras;
+	return cameras;
+}
+
+} // namespace
+
+void CameraComponent::onEnable() {
+	auto& cameras = knownCameras();
+	std::erase_if(cameras, [](const Ref<CameraComponent>& c) { return !c; });
+	if (std::find(cameras.begin(), cameras.end(), Ref<CameraComponent>(this)) == cameras.end()) {
+		cameras.emplace_back(this);
+	}
+}
+
 CameraComponent* CameraComponent::main(const World& world) {
+	// Among equals the one made first wins, as in the world's own order of components.
+	CameraComponent* tagged = nullptr;
 	CameraComponent* first = nullptr;
-	for (CameraComponent* c : world.findObjectsOfType<CameraComponent>()) {
-		if (!c->enabled()) {
+	for (const Ref<CameraComponent>& ref : knownCameras()) {
+		CameraComponent* c = ref.get();
+		if (c == nullptr || &c->world() != &world || !c->enabled() || !c->gameObject().activeInHierarchy() ||
+			c->isBeingDestroyed()) {
 			continue;
 		}
-		if (c->gameObject().compareTag(kMainCameraTag)) {
-			return c;
+		if (c->gameObject().compareTag(kMainCameraTag) &&
+			(tagged == nullptr || c->instanceId() < tagged->instanceId())) {
+			tagged = c;
 		}
-		if (first == nullptr) {
+		if (first == nullptr || c->instanceId() < first->instanceId()) {
 			first = c;
 		}
 	}
-	return first;
+	return tagged != nullptr ? tagged : first;
 }
 
 CameraComponent* CameraComponent::main() {

@@ -28,6 +28,9 @@ public:
 	/// The main camera of the current world.
 	static CameraComponent* main();
 
+	/// Makes the camera known to main().
+	void onEnable() override;
+
 	/// The camera placed above the object's position now (pitch, height and offset applied).
 	const Camera& camera();
 

@@ -269,5 +269,37 @@ TEST_F(RenderSystemTest, ABeamFadesBetweenItsEndsAndKeepsAnEndWhoseObjectWent) {
 	EXPECT_GT(difference(pixelsAt(nearEnd), groundAtEnd), 0.3f) << "the end stays where its object was";
 }
 
+using MainCameraTest = testing_support::HeadlessWorldTest;
+
+TEST_F(MainCameraTest, TheTaggedCameraWinsElseTheFirstMadeAndOnlyLiveShownOnesCount) {
+	EXPECT_EQ(CameraComponent::main(world()), nullptr);
+	auto& first = world().createObject("First").addComponent<CameraComponent>();
+	auto& second = world().createObject("Second").addComponent<CameraComponent>();
+	EXPECT_EQ(CameraComponent::main(world()), &first);
+	second.gameObject().setTag(CameraComponent::kMainCameraTag);
+	EXPECT_EQ(CameraComponent::main(world()), &second);
+
+	// Hidden, switched off or going: passed over, and back once shown again.
+	second.gameObject().setActive(false);
+	EXPECT_EQ(CameraComponent::main(world()), &first);
+	second.gameObject().setActive(true);
+	EXPECT_EQ(CameraComponent::main(world()), &second);
+	second.setEnabled(false);
+	EXPECT_EQ(CameraComponent::main(world()), &first);
+	first.setEnabled(false);
+	EXPECT_EQ(CameraComponent::main(world()), nullptr);
+	first.setEnabled(true);
+	world().destroy(first.gameObject());
+	EXPECT_EQ(CameraComponent::main(world()), nullptr);
+	step();
+	auto& third = world().createObject("Third").addComponent<CameraComponent>();
+	EXPECT_EQ(CameraComponent::main(world()), &third);
+
+	// A camera of another world is not this world's.
+	World other;
+	other.createObject("Elsewhere").addComponent<CameraComponent>();
+	EXPECT_EQ(CameraComponent::main(world()), &third);
+}
+
 } // namespace
 } // namespace platform
