@@ -109,6 +109,10 @@ void ParticleEffect::awake() {
 
 void ParticleEffect::update() {
 	Effect& e = effect();
+	// An idle effect has nothing to move or emit (play() places it again); most effects of a world idle.
+	if (!e.isAlive()) {
+		return;
+	}
 	e.setPosition(transform().position());
 	e.update(world().time().deltaTime());
 }
