@@ -3,6 +3,7 @@
 #include "battle/loading/image_cycle.h"
 #include "core/data/data_loader.h"
 #include "core/data/static_constants.h"
+#include "platform/base/launch_time.h"
 #include "platform/base/log.h"
 #include "platform/render/camera_components.h"
 #include "platform/scene/random.h"
@@ -10,6 +11,8 @@
 #include "platform/scenefile/kind_registry.h"
 #include "platform/storage/files.h"
 #include "platform/ui/ui_canvas.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -147,6 +150,10 @@ platform::Routine LoadingScene::endStep() {
 		fadeBackground(*backGround, logo.get(), backGround->alpha() - platform::gameTime().deltaTime());
 		co_await platform::NextFrame{};
 	}
+	// From the next frame on nothing of the loading screen covers the menu.
+	char ready[64];
+	std::snprintf(ready, sizeof ready, "the menu takes input, %.3f s after launch", platform::secondsSinceLaunch());
+	platform::logInfo(ready);
 	world().scenes().unloadSceneAsync(kOwnScene);
 }
 
