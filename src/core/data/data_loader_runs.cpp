@@ -200,6 +200,11 @@ void DataLoader::SaveEndMatchInfo() {
 		menu->SetGameOverMenu(inGameMoneyCounter, freed, experience, score, runSeconds);
 	}
 	SavePlayerData();
+	if (mode == GameModes::GamePlay) {
+		platform::logInfo("Story run over after " + std::to_string(runSeconds) + " s: " + std::to_string(score) +
+						  " points, " + std::to_string(static_cast<std::int64_t>(inGameMoneyCounter)) + " gold, " +
+						  std::to_string(experience) + " experience");
+	}
 }
 
 void DataLoader::SetZombieTemplateData() {

@@ -96,6 +96,8 @@ TEST_F(DataLoaderRuns, EndOfStoryRunCreditsEverythingInOrderAndSaves) {
 	EXPECT_EQ(shown.exp, 100);
 	EXPECT_EQ(shown.score, 333);
 	EXPECT_EQ(shown.time, 95);
+	// Balance runs read the run's figures from the log.
+	EXPECT_TRUE(log().contains("Story run over after 95 s: 333 points, 48 gold, 100 experience"));
 
 	const auto saved = savedRecord();
 	ASSERT_TRUE(saved);
@@ -120,6 +122,7 @@ TEST_F(DataLoaderRuns, OtherModesCountTheGameButCreditNoGoldOrExperience) {
 	EXPECT_EQ(DataLoader::playerData->gamesPlayed, 1);
 	EXPECT_EQ(DataLoader::playerData->bestScore, 333);
 	EXPECT_DOUBLE_EQ(menu->gameOvers.front().newcoins, 48) << "shown, not credited";
+	EXPECT_FALSE(log().contains("Story run over"));
 }
 
 TEST_F(DataLoaderRuns, ExperienceStopsAtTheLastThreshold) {
