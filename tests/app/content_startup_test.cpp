@@ -41,7 +41,7 @@ TEST_F(BrokenContent, ABrokenSceneOrTemplateFileStopsTheStartNamingTheFileAndThe
 		const char* message;
 	};
 	const Case cases[] = {
-		{"scenes/MainScene.json", "\"bossKillsForOpenWorld\": [0, 5, 15, 30]", "\"bossKillsForOpenWorld\": [0, 5]",
+		{"scenes/MainScene.json", "\"bossKillsForOpenWorld\": [0, 50, 150, 300]", "\"bossKillsForOpenWorld\": [0, 5]",
 		 "scenes/MainScene.json: objects[0] GameManager/components[0] GameManager/bossKillsForOpenWorld: needs 4 "
 		 "entries (one per world), has 2"},
 		{"templates/heroes/SurvivorAutomatic.json", "\"heroType\": \"AUTOMATIC\"", "\"heroType\": \"ROBOT\"",
