@@ -15,9 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -85,7 +87,9 @@ private:
 struct Scene {
 	enum Parts : unsigned { kQueries = 1, kAgents = 2 };
 
-	Scene(int units, unsigned parts) {
+	/// `units` units on a field (and walls) sized for `fieldFor` units, or for `units` when that is more.
+	Scene(int units, unsigned parts, int fieldFor = 0) {
+		const int sizedFor = std::max(units, fieldFor);
 		setLogToStderr(false);
 		auto& physics = world.system<PhysicsSystem>();
 		const LayerMask zombies = physics.mask({"Dazuzi"});
@@ -93,7 +97,7 @@ struct Scene {
 		const LayerMask sight = physics.mask({"Obstacle", "Car"});
 		const int groundLayer = *physics.layers().find("Ground");
 		const int wallLayer = *physics.layers().find("Obstacle");
-		half = std::sqrt(static_cast<float>(units) * kAreaPerUnit) * 0.5f + 5.0f;
+		half = std::sqrt(static_cast<float>(sizedFor) * kAreaPerUnit) * 0.5f + 5.0f;
 		std::mt19937 random(11);
 		std::uniform_real_distribution<float> place(-half * 0.9f, half * 0.9f);
 
@@ -106,7 +110,7 @@ struct Scene {
 		groundShape.size = Vec3(half * 2.0f, 1.0f, half * 2.0f);
 		groundShape.isTrigger = true;
 		ground.setActive(true);
-		const int walls = std::max(10, units / 20);
+		const int walls = std::max(10, sizedFor / 20);
 		for (int i = 0; i < walls; ++i) {
 			GameObject& wall = world.createObject("Wall");
 			wall.setActive(false);
@@ -175,13 +179,45 @@ BENCHMARK(BM_PhysicsStepWithQueries)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchma
 void BM_AgentSteering(benchmark::State& state) {
 	runSteps(state, Scene::kAgents);
 }
-BENCHMARK(BM_AgentSteering)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgentSteering)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // Every unit with a body, its queries and an agent at once.
 void BM_UnitsStepAllTogether(benchmark::State& state) {
 	runSteps(state, Scene::kQueries | Scene::kAgents);
 }
-BENCHMARK(BM_UnitsStepAllTogether)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnitsStepAllTogether)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// A wave of units (body, shape, agent) copied in within one frame and removed within another, from an
+// empty field: the time per unit stays flat when spawning and despawning cost the same at any count.
+void BM_SpawnAndDespawnWave(benchmark::State& state) {
+	const int count = static_cast<int>(state.range(0));
+	Scene scene(0, Scene::kAgents, count);
+	World& world = scene.world;
+	auto& physics = world.system<PhysicsSystem>();
+	GameObject& unit = world.createTemplate("Zombie");
+	unit.setLayer(*physics.layers().find("Dazuzi"));
+	unit.addComponent<Rigidbody>().freezeRotation = true;
+	unit.addComponent<Collider>().radius = 0.3f;
+	unit.addComponent<NavMeshAgent>().setSpeed(3.0f);
+	GameObject& parent = world.createObject("Zombies");
+	std::mt19937 random(13);
+	std::uniform_real_distribution<float> place(-scene.half * 0.9f, scene.half * 0.9f);
+	std::vector<Ref<GameObject>> wave;
+	for (auto _ : state) {
+		for (int i = 0; i < count; ++i) {
+			const Vec3 at(place(random), 0.0f, place(random));
+			wave.emplace_back(&world.instantiate(unit, at, kIdentityRotation, &parent.transform()));
+		}
+		world.frame(kFixedStep);
+		for (const Ref<GameObject>& spawned : wave) {
+			world.destroy(*spawned);
+		}
+		wave.clear();
+		world.frame(kFixedStep);
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SpawnAndDespawnWave)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderBusySceneFrame(benchmark::State& state) {
 	setLogToStderr(false);

@@ -59,6 +59,36 @@ void NavMesh::Impl::plan(AgentSlot& agent) const {
 	}
 }
 
+void NavMesh::Impl::planOrQueue(std::uint32_t index) {
+	AgentSlot& agent = agents[index];
+	if (plansLeft > 0 || agent.corners.empty()) {
+		plansLeft = std::max(0, plansLeft - 1);
+		plan(agent);
+		return;
+	}
+	agent.needsPlan = true;
+	if (!agent.queued) {
+		agent.queued = true;
+		planQueue.push_back(NavAgentId{index, agent.generation});
+	}
+}
+
+void NavMesh::Impl::planQueued() {
+	while (plansLeft > 0 && !planQueue.empty()) {
+		const NavAgentId id = planQueue.front();
+		planQueue.pop_front();
+		AgentSlot* agent = live(id);
+		if (agent == nullptr) {
+			continue;
+		}
+		agent->queued = false;
+		if (agent->needsPlan && agent->def.enabled) {
+			--plansLeft;
+			plan(*agent);
+		}
+	}
+}
+
 void NavMesh::Impl::steer(AgentSlot& agent, float seconds) const {
 	Vec2 target(0.0f);
 	agent.remaining = 0.0f;
@@ -128,7 +158,7 @@ bool NavMesh::setDestination(NavAgentId id, Vec2 point) {
 	}
 	slot->destination = point;
 	if (slot->needsPlan || slot->corners.empty() || glm::distance(point, slot->plannedDestination) > kReplanDistance) {
-		m_impl->plan(*slot);
+		m_impl->planOrQueue(id.index);
 	}
 	return !slot->corners.empty();
 }
@@ -238,7 +268,10 @@ void NavMesh::updateAgents(float seconds) {
 		logWarning("NavMesh::updateAgents: the step must be > 0 seconds; agents unchanged");
 		return;
 	}
-	for (Impl::AgentSlot& agent : m_impl->agents) {
+	m_impl->plansLeft = kMaxPlansPerStep;
+	m_impl->planQueued();
+	for (std::uint32_t index = 0; index < m_impl->agents.size(); ++index) {
+		Impl::AgentSlot& agent = m_impl->agents[index];
 		if (!agent.alive) {
 			continue;
 		}
@@ -248,8 +281,8 @@ void NavMesh::updateAgents(float seconds) {
 		}
 		if (agent.destination) {
 			agent.secondsSincePlan += seconds;
-			if (agent.needsPlan || agent.secondsSincePlan >= kReplanSeconds) {
-				m_impl->plan(agent);
+			if ((agent.needsPlan && !agent.queued) || agent.secondsSincePlan >= kReplanSeconds) {
+				m_impl->planOrQueue(index);
 			}
 		}
 		m_impl->steer(agent, seconds);

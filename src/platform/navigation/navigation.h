@@ -78,6 +78,11 @@ struct NavAgentDef {
 /// A navigation mesh built once at scene load, and the agents that move on it.
 class NavMesh {
 public:
+	/// Path searches per step for replans and moved destinations (a first path is never put off); the rest
+	/// wait their turn in order, on their old paths. Far above what one battle asks for, so that its agents
+	/// plan when they ask; a crowd of thousands spreads its replans over the next steps.
+	static constexpr int kMaxPlansPerStep = 48;
+
 	/// Builds the mesh; nullopt (logged) when the ground is empty or invalid or the build fails.
 	static std::optional<NavMesh> build(const NavMeshDef& def);
 	NavMesh(NavMesh&&) noexcept;

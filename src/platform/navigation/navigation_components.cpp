@@ -124,6 +124,7 @@ std::unique_ptr<Component> NavMeshAgent::clone() const {
 	auto copy = std::make_unique<NavMeshAgent>(*this);
 	copy->m_id = {};
 	copy->m_driving = false;
+	copy->m_listIndex = kNotListed;
 	return copy;
 }
 
@@ -292,7 +293,7 @@ bool NavMeshSystem::build(NavMeshDef def) {
 	for (std::size_t i = 0; i < taken.size(); ++i) {
 		taken[i]->m_area = static_cast<int>(given + i);
 	}
-	std::erase_if(m_agents, [](const Ref<NavMeshAgent>& a) { return !a; });
+	compactAgents();
 	for (const Ref<NavMeshAgent>& agent : m_agents) {
 		attach(*agent);
 	}
@@ -364,9 +365,9 @@ void NavMeshSystem::attach(NavMeshAgent& agent) {
 }
 
 void NavMeshSystem::addAgent(NavMeshAgent& agent) {
-	const bool known = std::any_of(m_agents.begin(), m_agents.end(),
-								   [&agent](const Ref<NavMeshAgent>& a) { return a.get() == &agent; });
+	const bool known = agent.m_listIndex < m_agents.size() && m_agents[agent.m_listIndex].get() == &agent;
 	if (!known) {
+		agent.m_listIndex = m_agents.size();
 		m_agents.emplace_back(&agent);
 	}
 	if (!agent.m_id.isSet()) {
@@ -379,10 +380,31 @@ void NavMeshSystem::removeAgent(NavMeshAgent& agent) {
 		m_mesh->removeAgent(agent.m_id);
 	}
 	agent.m_id = {};
-	std::erase_if(m_agents, [&agent](const Ref<NavMeshAgent>& a) { return !a || a.get() == &agent; });
+	if (agent.m_listIndex < m_agents.size() && m_agents[agent.m_listIndex].rawTarget() == &agent) {
+		m_agents[agent.m_listIndex] = nullptr;
+		++m_agentGaps;
+	}
+	agent.m_listIndex = NavMeshAgent::kNotListed;
+}
+
+void NavMeshSystem::compactAgents() {
+	if (m_agentGaps == 0) {
+		return;
+	}
+	std::size_t kept = 0;
+	for (Ref<NavMeshAgent>& ref : m_agents) {
+		if (NavMeshAgent* agent = ref.get()) {
+			agent->m_listIndex = kept;
+			m_agents[kept++] = std::move(ref);
+		}
+	}
+	m_agents.resize(kept);
+	m_agentGaps = 0;
 }
 
 void NavMeshSystem::stepAgents() {
+	// Gaps are closed once a step, however many agents went since the last.
+	compactAgents();
 	if (!m_mesh || m_agents.empty()) {
 		return;
 	}

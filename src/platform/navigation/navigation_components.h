@@ -94,6 +94,9 @@ private:
 	/// Whether the last velocity it gave its body was not zero (it brakes its body once to rest).
 	bool m_driving = false;
 	std::optional<Vec3> m_destination;
+	static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+	/// Its place in the system's agent list, so that joining and leaving it costs no search.
+	std::size_t m_listIndex = kNotListed;
 };
 
 /// The world's navigation mesh and agents: one per World (World::system<NavMeshSystem>()).
@@ -128,10 +131,14 @@ public:
 
 private:
 	void attach(NavMeshAgent& agent);
+	/// Closes the gaps left by agents that went, keeping the others in the order they came.
+	void compactAgents();
 
 	World& m_world;
 	std::optional<NavMesh> m_mesh;
+	// In the order the agents came (their steps run in it); a leaving agent leaves an empty entry.
 	std::vector<Ref<NavMeshAgent>> m_agents;
+	std::size_t m_agentGaps = 0;
 };
 
 /// Short form: the navigation of the current world.

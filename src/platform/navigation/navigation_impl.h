@@ -7,6 +7,7 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +36,8 @@ struct NavMesh::Impl {
 		std::optional<Vec2> destination;
 		Vec2 plannedDestination{0.0f, 0.0f};
 		bool needsPlan = false;
+		/// Waiting in planQueue for a step with plans to spare.
+		bool queued = false;
 		float secondsSincePlan = 0.0f;
 		std::vector<Vec2> corners;
 		std::size_t nextCorner = 0;
@@ -47,6 +50,11 @@ struct NavMesh::Impl {
 	bool nearest(Vec2 point, float searchRadius, dtPolyRef& ref, Vec2& onMesh) const;
 	std::optional<NavPath> path(Vec2 from, Vec2 to) const;
 	void plan(AgentSlot& agent) const;
+	/// Plans now while this step has plans to spare, else queues the agent (it keeps its old path until
+	/// then). An agent without a path plans at once all the same.
+	void planOrQueue(std::uint32_t index);
+	/// Plans the queued agents, first come first served, while this step has plans to spare.
+	void planQueued();
 	void steer(AgentSlot& agent, float seconds) const;
 
 	std::unique_ptr<dtNavMesh, DetourMeshDeleter> mesh;
@@ -57,6 +65,9 @@ struct NavMesh::Impl {
 	int polygons = 0;
 	std::vector<AgentSlot> agents;
 	std::vector<std::uint32_t> freeAgents;
+	// Path searches left to this step: a crowd replanning at once is spread over the next steps.
+	int plansLeft = kMaxPlansPerStep;
+	std::deque<NavAgentId> planQueue;
 };
 
 /// Detour's 3D point (y up) for a plane point at ground height, and back.

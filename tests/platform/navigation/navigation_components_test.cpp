@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -173,6 +174,36 @@ TEST_F(NavComponentsTest, AgentsMadeBeforeTheBuildJoinTheMeshAndKeepTheirDestina
 	EXPECT_TRUE(agent.hasPath());
 	advance(8.0);
 	EXPECT_LT(distance2d(agent.transform().position(), Vec3(6.0f, 0.0f, 0.0f)), 0.1f);
+}
+
+TEST_F(NavComponentsTest, AgentsLeavingAndComingBackBetweenStepsAreAllStillSteered) {
+	addWall(Vec3(0.0f), Vec3(1.0f, 2.0f, 12.0f), false);
+	ASSERT_TRUE(build());
+	std::vector<NavMeshAgent*> row;
+	for (int i = 0; i < 6; ++i) {
+		row.push_back(&addAgent(Vec3(-8.0f, 0.0f, -4.0f + 1.5f * static_cast<float>(i)), false));
+	}
+	step();
+	// Leaving and joining in one frame, twice over the same agent, and a copy joining beside its original.
+	world().destroy(row[1]->gameObject());
+	row[3]->setEnabled(false);
+	row[4]->setEnabled(false);
+	row[3]->setEnabled(true);
+	step();
+	row[4]->setEnabled(true);
+	world().destroy(row[5]->gameObject());
+	GameObject& copy = world().instantiate(row[0]->gameObject(), Vec3(-8.0f, 0.0f, 5.0f), kIdentityRotation);
+	step();
+	std::vector<NavMeshAgent*> walkers = {row[0], row[2], row[3], row[4], copy.getComponent<NavMeshAgent>()};
+	std::vector<Vec3> starts;
+	for (NavMeshAgent* agent : walkers) {
+		ASSERT_TRUE(agent->setDestination(Vec3(-8.0f, 0.0f, 8.0f)));
+		starts.push_back(agent->transform().position());
+	}
+	advance(0.5);
+	for (std::size_t i = 0; i < walkers.size(); ++i) {
+		EXPECT_GT(walkers[i]->transform().position().z - starts[i].z, 0.5f) << "walker " << i << " was left out";
+	}
 }
 
 } // namespace

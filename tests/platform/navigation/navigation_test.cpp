@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -151,6 +152,42 @@ TEST_F(WallMesh, StopHoldsTheAgentAndResumeGoesOn) {
 	mesh->resume(agent);
 	mesh->updateAgents(0.02f);
 	EXPECT_GT(mesh->desiredVelocity(agent).x, 0.0f);
+}
+
+TEST_F(WallMesh, ReplansBeyondAStepsBudgetWaitTheirTurnInOrder) {
+	// Each agent first plans a short way on its own side, then the whole crowd is sent across the wall.
+	constexpr int kCrowd = 2 * NavMesh::kMaxPlansPerStep + 5;
+	const Vec2 start(-8.0f, -5.0f);
+	const Vec2 near(-8.0f, -3.0f);
+	const Vec2 across(8.0f, 5.0f);
+	std::vector<platform::NavAgentId> crowd;
+	for (int i = 0; i < kCrowd; ++i) {
+		crowd.push_back(mesh->addAgent(platform::NavAgentDef{start}));
+		ASSERT_TRUE(mesh->setDestination(crowd.back(), near)) << "a first path is never put off";
+	}
+	mesh->updateAgents(0.02f);
+	for (const platform::NavAgentId agent : crowd) {
+		ASSERT_TRUE(mesh->setDestination(agent, across)) << "a waiting agent keeps its old path";
+	}
+	// Whether each agent heads across after the n-th step: the first budget planned at once, then one
+	// budget per step, in the order they asked.
+	auto headingAcross = [&](int agent) { return mesh->remainingDistance(crowd[agent]) > 10.0f; };
+	for (int step = 1; step <= 3; ++step) {
+		SCOPED_TRACE(step);
+		mesh->updateAgents(0.02f);
+		const int planned = std::min(kCrowd, (step + 1) * NavMesh::kMaxPlansPerStep);
+		for (int i = 0; i < kCrowd; ++i) {
+			ASSERT_EQ(headingAcross(i), i < planned) << "agent " << i;
+		}
+	}
+
+	// A newcomer's first path does not wait behind a busy step.
+	for (const platform::NavAgentId agent : crowd) {
+		mesh->setDestination(agent, near);
+	}
+	const platform::NavAgentId newcomer = mesh->addAgent(platform::NavAgentDef{start});
+	EXPECT_TRUE(mesh->setDestination(newcomer, across));
+	EXPECT_TRUE(mesh->hasPath(newcomer));
 }
 
 TEST_F(WallMesh, DisabledOrResetAgentsWantNoVelocity) {
