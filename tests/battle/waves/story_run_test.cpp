@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -182,6 +183,13 @@ TEST_F(StoryRun, TenMinutesOfAFirstRunBringGrowingGroupsAndABossEveryFewMinutes)
 					kill.parameters.at("TimeFromStart").c_str());
 	}
 	std::printf("points %.0f, most zombies listed at once %zu\n", static_cast<double>(flow.Points), mostListed);
+	if (const DataLoader* hub = DataLoader::Instance()) {
+		std::int64_t killed = 0;
+		for (const auto& group : hub->killedZombies) {
+			killed += group.count;
+		}
+		std::printf("kills %lld, run gold %.2f\n", static_cast<long long>(killed), hub->inGameMoneyCounter);
+	}
 
 	EXPECT_FALSE(log().contains("cannot start"));
 	EXPECT_GE(waves.currentWave - firstWave, 60) << "groups every few seconds";
