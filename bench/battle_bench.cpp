@@ -169,13 +169,20 @@ struct Battle {
 	std::vector<float> reloads;
 };
 
+/// Frames of battle before a step is timed.
+constexpr int kStepWarmUpFrames = 3000;
+
 void runBattle(benchmark::State& state, int squadSize) {
 	Battle battle(static_cast<int>(state.range(0)), squadSize);
-	// The pools grow and the first searches run before the clock does.
-	battle.run(600);
+	// The pools grow and the first searches run before the clock does: at ten times the units the pools
+	// still meet new peaks for a good while (allocs_per_frame tells whether the clock ran into that).
+	battle.run(kStepWarmUpFrames);
+	const std::size_t before = g_allocations;
 	for (auto _ : state) {
 		battle.world.frame(kFrameStep);
 	}
+	state.counters["allocs_per_frame"] =
+		static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
 	state.counters["heroes"] = static_cast<double>(state.range(0));
 	state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -191,13 +198,13 @@ void BM_BattleOneHorde(benchmark::State& state) {
 BENCHMARK(BM_BattleOneHorde)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 /// Frames of battle before the allocations are counted.
-constexpr int kWarmUpFrames = 18000;
+constexpr int kCountWarmUpFrames = 18000;
 
 void BM_BattleAllocations(benchmark::State& state) {
 	Battle battle(static_cast<int>(state.range(0)), kSquadHeroes);
 	// Five minutes of battle: the reused lists (the bullet pools, each piercing bullet's passed-hit effects,
 	// the effects' particles) only grow when they meet a new peak, and by then they have met them all.
-	battle.run(kWarmUpFrames);
+	battle.run(kCountWarmUpFrames);
 	constexpr int kFrames = 600;
 	constexpr int kWindows = 10;
 	std::size_t shots = 0;
