@@ -1,20 +1,16 @@
 // The whole squad on the shipped content: the main scene and World1 over the data hub, every hero kind
 // opened, a handful of shipped zombies placed in front of the squad. Every kind's weapon fires there and
 // together they clear the zombies.
-#include "app/game_scenes.h"
 #include "battle/flow/game_manager.h"
 #include "battle/squad/camera_target.h"
 #include "battle/units/heroes/soldier_survivor.h"
 #include "battle/units/survivor_human.h"
 #include "battle/units/zombies/zombie_human.h"
 #include "core/data/data_loader.h"
-#include "core/data/static_constants.h"
 #include "platform/scene/world.h"
 #include "platform/scenefile/template_library.h"
-#include "platform/storage/prefs.h"
-#include "support/analytics_recorder.h"
 
-#include "../../core/data/hub_fixture.h"
+#include "../shipped_world_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,29 +28,12 @@ using HeroType = SurvivorHuman::HeroType;
 constexpr float kZombiesDistance = 11.0f;
 constexpr int kZombies = 6;
 
-class SquadInWorldTest : public hub_test::HubTest {
+class SquadInWorldTest : public shipped_world_test::ShippedWorldTest {
 protected:
-	void SetUp() override {
-		const auto problem = app::registerGameScenes(world().scenes());
-		ASSERT_FALSE(problem) << *problem;
-		startHub();
-		// After the hub: its fresh start clears every preference.
-		platform::prefs().setInt(StaticConstants::TutorialCompleted, 0);
-		platform::prefs().setInt(StaticConstants::AbilityTutorialCompleted, 0);
-		testing_support::AnalyticsRecorder::ensureFacade(world());
+	void beforeMainScene() override {
 		for (SaveData::HeroData& record : *DataLoader::playerData->heroData) {
 			record.isOpened = true;
 		}
-		world().scenes().loadSceneAsync("MainScene");
-		for (int i = 0; i < 1200 && !squadPlaced(); ++i) {
-			step();
-		}
-		ASSERT_TRUE(squadPlaced());
-	}
-
-	static bool squadPlaced() {
-		const GameManager* flow = GameManager::instance.get();
-		return flow != nullptr && !flow->sceneChangeInProgress() && !flow->survivors.empty();
 	}
 
 	/// Shipped zombies, awake, on an arc in front of the squad.
@@ -70,8 +49,6 @@ protected:
 		}
 		return placed;
 	}
-
-	testing_support::AnalyticsRecorder analytics;
 };
 
 TEST_F(SquadInWorldTest, EveryKindFiresAtZombiesInWorldOneAndTheSquadClearsThem) {

@@ -12,7 +12,7 @@
 #include "services/analytics_events.h"
 #include "support/analytics_recorder.h"
 
-#include "../../core/data/hub_fixture.h"
+#include "../shipped_world_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -81,24 +81,9 @@ private:
 	}
 };
 
-/// The shipped main scene and World1 over the data hub, headless, with the tutorials done.
-class StoryRun : public hub_test::HubTest {
+/// The shipped main scene and World1, the squad at its start point.
+class StoryRun : public shipped_world_test::ShippedWorldTest {
 protected:
-	void SetUp() override {
-		const auto problem = app::registerGameScenes(world().scenes());
-		ASSERT_FALSE(problem) << *problem;
-		startHub();
-		// After the hub: its fresh start clears every preference.
-		platform::prefs().setInt(StaticConstants::TutorialCompleted, 0);
-		platform::prefs().setInt(StaticConstants::AbilityTutorialCompleted, 0);
-		testing_support::AnalyticsRecorder::ensureFacade(world());
-		world().scenes().loadSceneAsync("MainScene");
-		for (int i = 0; i < 1200 && !squadPlaced(); ++i) {
-			step();
-		}
-		ASSERT_TRUE(squadPlaced());
-	}
-
 	/// The log lines that contain `fragment`, in order.
 	std::vector<std::string> logged(std::string_view fragment) {
 		std::vector<std::string> lines;
@@ -109,13 +94,6 @@ protected:
 		}
 		return lines;
 	}
-
-	static bool squadPlaced() {
-		const GameManager* flow = GameManager::instance.get();
-		return flow != nullptr && !flow->sceneChangeInProgress() && !flow->survivors.empty();
-	}
-
-	testing_support::AnalyticsRecorder analytics;
 };
 
 TEST_F(StoryRun, TheShippedWaveContentReadsAndABossFindsASpotInTheFirstWorld) {
