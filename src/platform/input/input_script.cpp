@@ -142,11 +142,16 @@ std::optional<std::string> parseEvent(const std::vector<std::string>& words, Inp
 		return std::nullopt;
 	}
 	if (what == "tap") {
-		if (auto wrong = expect(3, "tap <path>")) {
-			return wrong;
+		if (words.size() < 3) {
+			return std::string("expected \"<seconds> tap <path>\"");
 		}
+		// Names may hold spaces (the copies of a list's cell are "Cell 0", "Cell 1", ...): the path is the
+		// rest of the line.
 		event.kind = Kind::Tap;
 		event.path = words[2];
+		for (std::size_t i = 3; i < words.size(); ++i) {
+			event.path += " " + words[i];
+		}
 		return std::nullopt;
 	}
 	return "unknown event \"" + what + "\" (key, axis, pointer, focus or tap)";

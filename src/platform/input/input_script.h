@@ -9,9 +9,11 @@
 //   <seconds> pointer down|up|move <x> <y>       the left button (the touch) at window pixels, y down
 //   <seconds> focus lost|gained                  the window's focus (the application pause)
 //   <seconds> tap <path>                         a press and release at the centre of the interface
-//                                                object at <path> ("Canvas/MainMenu/PlayButton"); a path
-//                                                that names nothing, or an object hidden or covered
-//                                                (by a popup layer) at that moment, stops the script
+//                                                object at <path> ("Canvas/MainMenu/PlayButton"), the
+//                                                rest of the line (names may hold single spaces: "List/
+//                                                Cell 0/Upgrade"); a path that names nothing, or an
+//                                                object hidden or covered (by a popup layer) at that
+//                                                moment, stops the script
 //
 // Seconds are real time since the run began, at most 1 000 000, and never go back; positions lie
 // within 1 000 000 pixels of the origin. Numbers are plain decimals. Blank lines and lines starting

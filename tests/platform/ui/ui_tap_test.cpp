@@ -83,16 +83,26 @@ TEST_F(UiTapTest, ATapThatCannotBeMadeStopsTheScriptNamingItsLine) {
 }
 
 TEST_F(UiTapTest, ATapIsWrittenAsTimeTapAndOnePath) {
-	const auto parsed = InputScript::parse("1 tap Canvas/Play\n");
+	// The path is the rest of the line: a list's cells are named "Cell 0", "Cell 1", ...
+	const auto parsed = InputScript::parse("1 tap Canvas/Play\n2 tap  Canvas/List/Cell 0/Upgrade \n");
 	ASSERT_TRUE(parsed.script);
+	ASSERT_EQ(parsed.script->events().size(), 2u);
 	EXPECT_EQ(parsed.script->events()[0].kind, InputScriptEvent::Kind::Tap);
 	EXPECT_EQ(parsed.script->events()[0].path, "Canvas/Play");
-	for (const char* wrong : {"1 tap\n", "1 tap Canvas/Play now\n"}) {
-		const auto refused = InputScript::parse(wrong, "taps.txt");
-		EXPECT_FALSE(refused.script) << wrong;
-		EXPECT_NE(refused.error.find("taps.txt line 1: expected \"<seconds> tap <path>\""), std::string::npos)
-			<< refused.error;
-	}
+	EXPECT_EQ(parsed.script->events()[1].path, "Canvas/List/Cell 0/Upgrade");
+	const auto refused = InputScript::parse("1 tap\n", "taps.txt");
+	EXPECT_FALSE(refused.script);
+	EXPECT_NE(refused.error.find("taps.txt line 1: expected \"<seconds> tap <path>\""), std::string::npos)
+		<< refused.error;
+}
+
+TEST_F(UiTapTest, ATapReachesAButtonWhoseNameHoldsASpace) {
+	int cellPresses = 0;
+	addButton("Cell 0", Vec2(0, 300), Vec2(300, 150), cellPresses);
+	const InputScript script = run("0 tap Canvas/Cell 0\n0.5 tap Canvas/Play now\n");
+	EXPECT_EQ(cellPresses, 1);
+	ASSERT_TRUE(script.error());
+	EXPECT_EQ(*script.error(), "taps.txt line 2: tap Canvas/Play now: names no object") << "a stray word is no name";
 }
 
 } // namespace
