@@ -120,8 +120,10 @@ std::vector<platform::GameObject*> UIController::placeCopies(platform::RectTrans
 	scrollRect.setAxis(horizontal ? platform::ScrollAxis::Horizontal : platform::ScrollAxis::Vertical);
 	const platform::UiRect shape = cellTemplate.rect();
 	platform::Vec2 next = cellTemplate.anchoredPosition();
+	// The rectangle's position is its left (bottom) edge from the pivot: the first copy's left edge goes
+	// startBorder past the content's, its top edge startBorder below it.
 	if (horizontal) {
-		next.x = shape.position.x + startBorder;
+		next.x = startBorder - shape.position.x;
 	} else {
 		next.y = shape.position.y - startBorder;
 	}

@@ -79,6 +79,23 @@ TEST_F(ListTest, AHorizontalListGoesSidewaysByEachCopysScaledWidth) {
 	EXPECT_EQ(content->size(), Vec2((200 + 10) * 3 - 10 + 40, 1000));
 }
 
+TEST_F(ListTest, AHorizontalListStartsItsFirstCellAtTheBorderWhateverThePivot) {
+	for (const float pivot : {0.0f, 0.5f, 1.0f}) {
+		SCOPED_TRACE(pivot);
+		cell->setPivot(Vec2(pivot, 0.5f));
+		const auto cells = controller->CreareScrollContent<TestCell>(*cell, *scroll, 2, 14.0f, 10.0f, true);
+		ASSERT_EQ(cells.size(), 2u);
+		for (std::size_t i = 0; i < cells.size(); ++i) {
+			const RectTransform& placed = *cells[i]->rectTransform.get();
+			const float leftEdge = placed.anchoredPosition().x - pivot * placed.size().x;
+			EXPECT_FLOAT_EQ(leftEdge, 14.0f + 210.0f * static_cast<float>(i)) << i;
+		}
+		for (const auto& made : cells) {
+			world().destroy(made->gameObject());
+		}
+	}
+}
+
 TEST_F(ListTest, AListOfNoCellsHidesItsTemplateAndLeavesTheViewEmpty) {
 	TestList& list = world().createObject("List").addComponent<TestList>();
 	list.scrollRect = scroll;
