@@ -5,6 +5,7 @@
 #include "core/language/language_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
+#include "platform/base/log.h"
 #include "platform/scene/random.h"
 #include "platform/scenefile/kind_registry.h"
 #include "platform/ui/text/ui_text.h"
@@ -87,6 +88,7 @@ void UIStreak::SetStreak() {
 }
 
 void UIStreak::StartTextRoutine(const std::string& words) {
+	platform::logInfo("Kill streak: " + words);
 	for (const auto* layer : {&text, &textFront, &textBack}) {
 		if (platform::Text* shown = layer->get()) {
 			shown->setText(words);
