@@ -1,7 +1,4 @@
-#include "platform/storage/files.h"
-#include "platform/storage/prefs.h"
-#include "support/game_process.h"
-#include "support/temp_dir.h"
+#include "support/game_session.h"
 
 #include <gtest/gtest.h>
 
@@ -16,27 +13,14 @@ namespace {
 class MenuRun : public ::testing::Test {
 protected:
 	testing_support::GameProcess run(const std::string& script, double seconds, const std::string& options = "") {
-		const fs::path file = dir.path() / "script.txt";
-		EXPECT_TRUE(platform::writeFileAtomic(file, script));
-		return testing_support::runGameProcess("--headless --seconds " + std::to_string(seconds) + " --data-dir '" +
-											   (dir.path() / "data").string() + "' --input-script '" + file.string() +
-											   "' --screenshot '" + shot().string() + "' " + options);
+		return session.play(script, {.seconds = seconds, .screenshot = "shot.png", .extra = options});
 	}
-	fs::path shot() const { return dir.path() / "shot.png"; }
+	fs::path shot() const { return session.file("shot.png"); }
 
 	/// A player who has played before: a save file, and every tutorial behind them.
-	void returningPlayer() {
-		const auto first = run("", 3);
-		ASSERT_EQ(first.code, 0) << first.output;
-		platform::Prefs prefs(dir.path() / "data" / "prefs.json");
-		for (const char* key : {"GameplayTutorialComplete", "AbilityTutorialComplete", "UpgradeTutorialComplete"}) {
-			prefs.setInt(key, 1);
-		}
-		ASSERT_TRUE(prefs.save());
-		fs::remove(shot());
-	}
+	void returningPlayer() { session.skipTutorials(); }
 
-	testing_support::TempDir dir;
+	testing_support::GameSession session;
 };
 
 TEST_F(MenuRun, TappingPlayStartsAStoryRunAndTheScreenshotShowsIt) {
