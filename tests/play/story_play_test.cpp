@@ -74,7 +74,7 @@ protected:
 TEST_F(StoryRun, EndsWhenTheSquadFallsAndOkBringsBackTheMenuWithTheRunsGoldForAHero) {
 	// Every tap fails the run unless its screen shows: OK only once the squad has fallen.
 	const auto run = session.play(script("story"),
-								  {.seconds = 206, .screenshot = "menu_after.png", .extra = "--ad-outcome skipped"});
+								  {.seconds = 156, .screenshot = "menu_after.png", .extra = "--ad-outcome skipped"});
 	ASSERT_EQ(run.code, 0) << run.output;
 	const std::string log = session.log();
 	EXPECT_NE(log.find("Used booster KillAll"), std::string::npos);
