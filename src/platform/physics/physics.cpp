@@ -104,6 +104,7 @@ PhysicsWorld::Impl::Impl(LayerTable table) : layers(std::move(table)) {
 	world.SetContactFilter(this);
 	// Sleeping bodies stop updating their contacts, which would leave triggers stale after a teleport.
 	world.SetAllowSleeping(false);
+	keepBox2dTimerQuiet();
 }
 
 PhysicsWorld::Impl::BodySlot* PhysicsWorld::Impl::live(BodyId id) {
@@ -221,6 +222,7 @@ void PhysicsWorld::Impl::releaseCollider(std::uint32_t colliderIndex) {
 	slot.alive = false;
 	slot.fixture = nullptr;
 	slot.queryOnlyShape.reset();
+	slot.partners.clear();
 	slot.def = ColliderDef();
 	slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
 	freeColliders.push_back(colliderIndex);

@@ -3,6 +3,7 @@
 
 #include "platform/physics/physics_impl.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace platform {
@@ -32,7 +33,7 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
 	pair.colliderB = b;
 	pair.trigger = fixtureA->IsSensor() || fixtureB->IsSensor();
 	pair.enteredThisStep = true;
-	pairs.emplace(key, pair);
+	addPair(key, pair);
 	if (pair.trigger) {
 		queueEvent(ContactEventKind::TriggerEnter, pair);
 		return;
@@ -55,7 +56,30 @@ void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
 	if (found->second.trigger) {
 		queueEvent(ContactEventKind::TriggerExit, found->second);
 	}
-	pairs.erase(found);
+	erasePair(found);
+}
+
+void PhysicsWorld::Impl::addPair(const PairKey& key, const PairState& pair) {
+	pairs.emplace(key, pair);
+	colliders[pair.colliderA].partners.push_back(key.second);
+	colliders[pair.colliderB].partners.push_back(key.first);
+}
+
+PhysicsWorld::Impl::PairMap::iterator PhysicsWorld::Impl::erasePair(PairMap::iterator pair) {
+	const auto& [key, state] = *pair;
+	std::erase(colliders[state.colliderA].partners, key.second);
+	std::erase(colliders[state.colliderB].partners, key.first);
+	return pairs.erase(pair);
+}
+
+const std::vector<PhysicsWorld::Impl::PairKey>& PhysicsWorld::Impl::pairKeysOf(std::uint32_t colliderIndex) {
+	const std::uint64_t serial = colliders[colliderIndex].serial;
+	pairScratch.clear();
+	for (const std::uint64_t partner : colliders[colliderIndex].partners) {
+		pairScratch.push_back(serial < partner ? PairKey{serial, partner} : PairKey{partner, serial});
+	}
+	std::sort(pairScratch.begin(), pairScratch.end());
+	return pairScratch;
 }
 
 void PhysicsWorld::Impl::queueEvent(ContactEventKind kind, const PairState& pair, Vec2 point, Vec2 normal) {
@@ -75,24 +99,24 @@ void PhysicsWorld::Impl::queueEvent(ContactEventKind kind, const PairState& pair
 }
 
 void PhysicsWorld::Impl::carryPairsOf(std::uint32_t colliderIndex) {
-	for (auto& [key, pair] : pairs) {
-		if (pair.colliderA == colliderIndex || pair.colliderB == colliderIndex) {
-			pair.carried = true;
+	for (const PairKey& key : pairKeysOf(colliderIndex)) {
+		if (const auto found = pairs.find(key); found != pairs.end()) {
+			found->second.carried = true;
 		}
 	}
 }
 
 void PhysicsWorld::Impl::dropPairsOf(std::uint32_t colliderIndex) {
-	for (auto it = pairs.begin(); it != pairs.end();) {
-		const PairState& pair = it->second;
-		if (pair.colliderA != colliderIndex && pair.colliderB != colliderIndex) {
-			++it;
+	// In the map's order, as a walk over every pair would meet them.
+	for (const PairKey& key : pairKeysOf(colliderIndex)) {
+		const auto found = pairs.find(key);
+		if (found == pairs.end()) {
 			continue;
 		}
-		if (pair.trigger) {
-			queueEvent(ContactEventKind::TriggerExit, pair);
+		if (found->second.trigger) {
+			queueEvent(ContactEventKind::TriggerExit, found->second);
 		}
-		it = pairs.erase(it);
+		erasePair(found);
 	}
 }
 
@@ -103,7 +127,7 @@ void PhysicsWorld::Impl::finishStep() {
 			if (pair.trigger) {
 				queueEvent(ContactEventKind::TriggerExit, pair);
 			}
-			it = pairs.erase(it);
+			it = erasePair(it);
 			continue;
 		}
 		if (pair.trigger && !pair.enteredThisStep) {

@@ -42,6 +42,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 		// Its record in the query grid, and whether it waits for a fresh one.
 		std::uint32_t queryEntry = kNoQueryEntry;
 		bool queryTouched = false;
+		// The serials of the colliders it has a pair with, so that its pairs are found without a search.
+		std::vector<std::uint64_t> partners;
 
 		/// Whether its shape is made (it is enabled), in Box2D or out of it.
 		bool built() const { return fixture != nullptr || queryOnlyShape != nullptr; }
@@ -93,6 +95,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	void releaseCollider(std::uint32_t colliderIndex);
 
 	// Pair bookkeeping.
+	using PairMap =
+		std::map<PairKey, PairState, std::less<PairKey>, PoolAllocator<std::pair<const PairKey, PairState>>>;
+	/// Records a new pair, in the map and with both colliders.
+	void addPair(const PairKey& key, const PairState& pair);
+	/// Forgets a pair; returns the pair after it.
+	PairMap::iterator erasePair(PairMap::iterator pair);
+	/// The keys of a collider's pairs in the map's order (written to pairScratch).
+	const std::vector<PairKey>& pairKeysOf(std::uint32_t colliderIndex);
 	void queueEvent(ContactEventKind kind, const PairState& pair, Vec2 point = {}, Vec2 normal = {});
 	/// Marks every pair of a collider as carried over a fixture rebuild.
 	void carryPairsOf(std::uint32_t colliderIndex);
@@ -120,8 +130,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	// The pairs' nodes are recycled: contacts begin and end all the time in a battle. Declared before the map,
 	// so that it outlives it.
 	NodePool pairNodes;
-	std::map<PairKey, PairState, std::less<PairKey>, PoolAllocator<std::pair<const PairKey, PairState>>> pairs{
-		PoolAllocator<std::pair<const PairKey, PairState>>(pairNodes)};
+	PairMap pairs{PoolAllocator<std::pair<const PairKey, PairState>>(pairNodes)};
+	std::vector<PairKey> pairScratch;
 	std::vector<ContactEvent> events;
 	bool stepping = false;
 	QueryGrid queryGrid;
@@ -135,6 +145,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	};
 	std::vector<OverlapFound> overlapFound;
 };
+
+/// Keeps box2d_timer.cpp (Box2D's timer made silent) in every program that steps a world.
+void keepBox2dTimerQuiet();
 
 /// Box2D's vector for a plane vector, and back.
 inline b2Vec2 toB2(Vec2 v) {

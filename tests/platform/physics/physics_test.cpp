@@ -186,6 +186,40 @@ TEST_F(PhysicsTest, EveryWayOfLeavingATriggerReportsOneExitAndComingBackOneEnter
 	}
 }
 
+TEST_F(PhysicsTest, ATriggerThatGoesReportsEachOfItsPairsOnceAndLeavesTheOthers) {
+	// Two overlapping zones and five units apart inside both.
+	std::vector<BodyId> units;
+	for (int i = 0; i < 5; ++i) {
+		units.push_back(body(BodyType::Dynamic, Vec2(0.3f * static_cast<float>(i), 0.0f), 10 + i));
+		circle(units.back(), 0.1f);
+	}
+	const BodyId zones = body(BodyType::Static, Vec2(0.0f), 1);
+	const ColliderId first = box(zones, Vec2(2.0f, 2.0f), kUnit, true);
+	box(zones, Vec2(3.0f, 3.0f), kUnit, true);
+	ASSERT_EQ(countKind(step(), ContactEventKind::TriggerEnter), 10);
+
+	world.destroyCollider(first);
+	const std::vector<ContactEvent> gone = world.takeEvents();
+	ASSERT_EQ(gone.size(), 5u);
+	std::vector<std::uint64_t> left;
+	for (const ContactEvent& e : gone) {
+		EXPECT_EQ(e.kind, ContactEventKind::TriggerExit);
+		left.push_back(e.keyA == 1 ? e.keyB : e.keyA);
+	}
+	std::sort(left.begin(), left.end());
+	EXPECT_EQ(left, (std::vector<std::uint64_t>{10, 11, 12, 13, 14}));
+	// The second zone keeps its pairs; a new zone in the freed slot starts with none of the old ones.
+	const ColliderId reused = box(zones, Vec2(2.0f, 2.0f), kUnit, true);
+	EXPECT_EQ(reused.index, first.index);
+	const std::vector<ContactEvent> after = step();
+	EXPECT_EQ(countKind(after, ContactEventKind::TriggerEnter), 5);
+	EXPECT_EQ(countKind(after, ContactEventKind::TriggerStay), 5);
+	EXPECT_EQ(countKind(after, ContactEventKind::TriggerExit), 0);
+	world.destroyBody(units[2]);
+	EXPECT_EQ(countKind(world.takeEvents(), ContactEventKind::TriggerExit), 2) << "one per zone it was in";
+	EXPECT_EQ(countKind(step(), ContactEventKind::TriggerStay), 8);
+}
+
 TEST_F(PhysicsTest, ReenablingATriggerReportsTheBodiesAlreadyInside) {
 	const BodyId flame = body(BodyType::Dynamic, Vec2(0.0f, 0.0f), 1);
 	const ColliderId volume = circle(flame, 2.0f, kUnit, true);
