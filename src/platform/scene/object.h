@@ -172,6 +172,8 @@ private:
 	GameObject& m_owner;
 	Transform* m_parent = nullptr;
 	std::vector<Transform*> m_children;
+	// Destroyed children are still listed until the end of their destruction batch.
+	bool m_lostChildren = false;
 	Vec3 m_localPosition{0.0f};
 	Quat m_localRotation = kIdentityRotation;
 	Vec3 m_localScale{1.0f};
@@ -233,12 +235,21 @@ private:
 	std::vector<std::unique_ptr<Component>> m_components;
 };
 
+/// The hooks the world calls on every frame or physics step, as bits of a component's mask.
+enum class FrameHook { FixedUpdate, Update, LateUpdate };
+constexpr int kFrameHookCount = 3;
+using FrameHookMask = std::uint8_t;
+constexpr FrameHookMask frameHookBit(FrameHook hook) {
+	return static_cast<FrameHookMask>(1u << static_cast<unsigned>(hook));
+}
+constexpr FrameHookMask kEveryFrameHook = (1u << kFrameHookCount) - 1u;
+
 /// Behaviour attached to a GameObject. Override the hooks you need.
 class Component : public Object {
 public:
 	Component() = default;
 	/// Copies settings only (enabled flag and the derived class's fields); the copy is not attached.
-	Component(const Component& other) : Object(other), m_enabled(other.m_enabled) {}
+	Component(const Component& other) : Object(other), m_enabled(other.m_enabled), m_frameHooks(other.m_frameHooks) {}
 	~Component() override;
 
 	/// The copy used by instantiate; components that can be copied return cloneAs(*this).
@@ -294,11 +305,17 @@ public:
 	virtual void onApplicationPause(bool paused) {}
 	virtual void onApplicationQuit() {}
 
+	/// The frame hooks the world calls on it: those its kind overrides when it was made by makeComponent (or
+	/// copied from one that was), else every one.
+	FrameHookMask frameHooks() const { return m_frameHooks; }
+
 private:
 	friend class World;
 	friend class GameObject;
+	template <class T, class... Args> friend std::unique_ptr<T> makeComponent(Args&&... args);
 	GameObject* m_gameObject = nullptr;
 	bool m_enabled = true;
+	FrameHookMask m_frameHooks = kEveryFrameHook;
 	bool m_awoken = false;
 	bool m_started = false;
 	bool m_startQueued = false;
@@ -310,6 +327,42 @@ private:
 
 /// Hands a new component to its world (the body of GameObject::addComponent).
 void attachComponentTo(World& world, GameObject& object, std::unique_ptr<Component> component);
+
+namespace detail {
+// Whether kind T keeps Component's own empty hook: the address of an inherited hook names the class that
+// declares it. A hook that cannot be named from here (a private override) counts as overridden.
+template <class T> constexpr bool keepsFixedUpdate = requires {
+	requires std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
+};
+template <class T> constexpr bool keepsUpdate = requires {
+	requires std::is_same_v<decltype(&T::update), void (Component::*)()>;
+};
+template <class T> constexpr bool keepsLateUpdate = requires {
+	requires std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+};
+} // namespace detail
+
+/// The frame hooks kind T overrides.
+template <class T> constexpr FrameHookMask frameHooksOf() {
+	FrameHookMask mask = kEveryFrameHook;
+	if constexpr (detail::keepsFixedUpdate<T>) {
+		mask &= static_cast<FrameHookMask>(~frameHookBit(FrameHook::FixedUpdate));
+	}
+	if constexpr (detail::keepsUpdate<T>) {
+		mask &= static_cast<FrameHookMask>(~frameHookBit(FrameHook::Update));
+	}
+	if constexpr (detail::keepsLateUpdate<T>) {
+		mask &= static_cast<FrameHookMask>(~frameHookBit(FrameHook::LateUpdate));
+	}
+	return mask;
+}
+
+/// A new component of kind T that the world calls only for the frame hooks T overrides.
+template <class T, class... Args> std::unique_ptr<T> makeComponent(Args&&... args) {
+	auto component = std::make_unique<T>(std::forward<Args>(args)...);
+	static_cast<Component&>(*component).m_frameHooks = frameHooksOf<T>();
+	return component;
+}
 
 /// The usual clone: a copy of the derived component.
 template <class T> std::unique_ptr<Component> cloneAs(const T& self) {

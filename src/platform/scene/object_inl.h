@@ -5,7 +5,7 @@
 namespace platform {
 
 template <class T, class... Args> T& GameObject::addComponent(Args&&... args) {
-	auto component = std::make_unique<T>(std::forward<Args>(args)...);
+	auto component = makeComponent<T>(std::forward<Args>(args)...);
 	T& ref = *component;
 	attachComponentTo(m_world, *this, std::move(component));
 	return ref;

@@ -159,6 +159,12 @@ void World::attachComponent(GameObject& object, std::unique_ptr<Component> compo
 		return;
 	}
 	m_components.push_back(&c);
+	for (int hook = 0; hook < kFrameHookCount; ++hook) {
+		if ((c.m_frameHooks & frameHookBit(static_cast<FrameHook>(hook))) != 0) {
+			m_frameHookLists[hook].push_back(&c);
+		}
+	}
+	fileByType(c);
 	if (!object.activeInHierarchy()) {
 		return;
 	}
@@ -168,6 +174,37 @@ void World::attachComponent(GameObject& object, std::unique_ptr<Component> compo
 	}
 	wake(c);
 	activateComponent(c);
+}
+
+void World::fileByType(Component& c) {
+	if (m_typeLists.empty()) {
+		return;
+	}
+	ClassTypes& types = m_classTypes[std::type_index(typeid(c))];
+	for (; types.tested < m_typeLists.size(); ++types.tested) {
+		if (m_typeLists[types.tested].test(c)) {
+			types.lists.push_back(types.tested);
+		}
+	}
+	for (const std::size_t list : types.lists) {
+		m_typeLists[list].components.push_back(&c);
+	}
+}
+
+const std::vector<Component*>& World::typeIndex(std::type_index type, TypeTest test) const {
+	if (const auto known = m_typeListOf.find(type); known != m_typeListOf.end()) {
+		return m_typeLists[known->second].components;
+	}
+	TypeList list;
+	list.test = test;
+	for (Component* c : m_components) {
+		if (test(*c)) {
+			list.components.push_back(c);
+		}
+	}
+	m_typeListOf.emplace(type, m_typeLists.size());
+	m_typeLists.push_back(std::move(list));
+	return m_typeLists.back().components;
 }
 
 void World::wake(Component& c) {
@@ -373,6 +410,7 @@ void World::destroyNow() {
 			}
 			destroyObjectImmediately(*root);
 		}
+		detachDestroyedChildren();
 	}
 	if (any) {
 		eraseDestroyed();
@@ -400,19 +438,40 @@ void World::destroyObjectImmediately(GameObject& root) {
 			c->m_anchor->alive = false;
 		}
 	}
-	if (Transform* parent = root.transform().parent()) {
-		auto& siblings = parent->m_children;
-		siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()), siblings.end());
-		root.transform().m_parent = nullptr;
+	// Its parent lets go of it with the rest of the batch (see detachDestroyedChildren).
+	if (Transform* parent = root.transform().parent(); parent != nullptr && !parent->m_lostChildren) {
+		parent->m_lostChildren = true;
+		m_parentsLosingChildren.push_back(parent);
 	}
 	for (GameObject* o : hierarchy) {
 		o->m_anchor->alive = false;
 	}
 }
 
+void World::detachDestroyedChildren() {
+	// One pass per parent, however many of its children went: a wave of thousands leaves in linear time.
+	for (Transform* parent : m_parentsLosingChildren) {
+		parent->m_lostChildren = false;
+		std::erase_if(parent->m_children, [](Transform* child) {
+			if (child->gameObject().alive()) {
+				return false;
+			}
+			child->m_parent = nullptr;
+			return true;
+		});
+	}
+	m_parentsLosingChildren.clear();
+}
+
 void World::eraseDestroyed() {
 	auto dead = [](const Component* c) { return !c->alive(); };
 	std::erase_if(m_components, dead);
+	for (std::vector<Component*>& list : m_frameHookLists) {
+		std::erase_if(list, dead);
+	}
+	for (TypeList& list : m_typeLists) {
+		std::erase_if(list.components, dead);
+	}
 	std::erase_if(m_pendingStarts, dead);
 	std::erase_if(m_pendingAwakes, dead);
 	for (auto& object : m_objects) {
@@ -435,6 +494,7 @@ void World::destroySceneObjects(Scene& scene) {
 			destroyObjectImmediately(*object);
 		}
 	}
+	detachDestroyedChildren();
 	eraseDestroyed();
 }
 
@@ -480,10 +540,12 @@ void World::runPendingStarts() {
 	}
 }
 
-void World::forEachStarted(void (Component::*hook)()) {
-	const std::size_t count = m_components.size();
+void World::forEachStarted(FrameHook list, void (Component::*hook)()) {
+	// By index, and only those there when it began: a hook may add components.
+	const std::vector<Component*>& components = m_frameHookLists[static_cast<int>(list)];
+	const std::size_t count = components.size();
 	for (std::size_t i = 0; i < count; ++i) {
-		Component* c = m_components[i];
+		Component* c = components[i];
 		if (c->m_started && c->m_enabledState && c->alive()) {
 			callHook(*c, hook);
 		}
@@ -493,7 +555,7 @@ void World::forEachStarted(void (Component::*hook)()) {
 void World::runPhysicsStep() {
 	m_time.m_inFixedStep = true;
 	m_time.m_fixedTime += kFixedStep;
-	forEachStarted(&Component::fixedUpdate);
+	forEachStarted(FrameHook::FixedUpdate, &Component::fixedUpdate);
 	for (auto& hook : m_phaseHooks[static_cast<int>(FramePhase::PhysicsStep)]) {
 		hook();
 	}
@@ -527,11 +589,11 @@ void World::frame(float realSeconds) {
 		hook();
 	}
 	if (!paused) {
-		forEachStarted(&Component::update);
+		forEachStarted(FrameHook::Update, &Component::update);
 		m_routines.resumeFramePhase();
 		m_invokes.runDue(m_time.m_time);
 		runDelayedDestroys();
-		forEachStarted(&Component::lateUpdate);
+		forEachStarted(FrameHook::LateUpdate, &Component::lateUpdate);
 	}
 	for (auto& hook : m_phaseHooks[static_cast<int>(FramePhase::Render)]) {
 		hook();

@@ -67,6 +67,13 @@ public:
 	std::size_t objectCount() const { return m_objects.size(); }
 	/// Live objects in creation order (templates excluded).
 	const std::vector<std::unique_ptr<GameObject>>& objects() const { return m_objects; }
+	/// The attached components of type T (an interface of theirs, too) in creation order, destroyed ones
+	/// included until the end of their frame. The first ask for a type walks every component once; from then
+	/// on the list is kept as components come and go.
+	template <class T> const std::vector<Component*>& componentsOfType() const {
+		return typeIndex(std::type_index(typeid(T)),
+						 [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+	}
 
 	// Frame.
 	/// Runs one frame of `realSeconds` real time (clamped to >= 0) in the documented order.
@@ -115,10 +122,16 @@ private:
 	void wake(Component& c);
 	void runPendingStarts();
 	void runPhysicsStep();
-	void forEachStarted(void (Component::*hook)());
+	void forEachStarted(FrameHook list, void (Component::*hook)());
+	using TypeTest = bool (*)(const Component&);
+	const std::vector<Component*>& typeIndex(std::type_index type, TypeTest test) const;
+	/// Files a new component in the lists of the types asked for that it is of.
+	void fileByType(Component& c);
 	void runDelayedDestroys();
 	void destroyNow();
 	void destroyObjectImmediately(GameObject& object);
+	/// Takes the destroyed objects out of their parents' child lists.
+	void detachDestroyedChildren();
 	void eraseDestroyed();
 	void collectHierarchy(GameObject& object, std::vector<GameObject*>& out);
 	GameObject& cloneHierarchy(const GameObject& original, Transform* parent, CloneMap& map);
@@ -135,10 +148,28 @@ private:
 	std::vector<std::unique_ptr<GameObject>> m_templates;
 	std::unordered_map<ObjectId, GameObject*> m_byId;
 	std::vector<Component*> m_components; // creation order, live and attached
+	// Per frame hook, the components whose kind overrides it, in creation order: a frame visits only those.
+	std::vector<Component*> m_frameHookLists[kFrameHookCount];
+	// Per type asked for by the finds, its components in creation order (see componentsOfType).
+	struct TypeList {
+		TypeTest test = nullptr;
+		std::vector<Component*> components;
+	};
+	mutable std::vector<TypeList> m_typeLists;
+	mutable std::unordered_map<std::type_index, std::size_t> m_typeListOf;
+	// Per class of component: which of the type lists its components go to, worked out for the first
+	// `tested` of them (types asked for later are tested on its next component).
+	struct ClassTypes {
+		std::size_t tested = 0;
+		std::vector<std::size_t> lists;
+	};
+	std::unordered_map<std::type_index, ClassTypes> m_classTypes;
 	std::vector<Component*> m_pendingStarts;
 	std::vector<Component*> m_pendingAwakes; // while a scene is built
 	std::vector<GameObject*> m_destroyQueue;
 	std::vector<Component*> m_componentDestroyQueue;
+	// Parents whose children were destroyed in this batch and are still listed (Transform::m_lostChildren).
+	std::vector<Transform*> m_parentsLosingChildren;
 	struct DelayedDestroy {
 		double due;
 		Ref<GameObject> object;
@@ -185,7 +216,7 @@ template <class T> T& World::system() {
 
 template <class T> std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
 	std::vector<T*> found;
-	for (Component* c : m_components) {
+	for (Component* c : componentsOfType<T>()) {
 		if (c->isBeingDestroyed()) {
 			continue;
 		}
@@ -200,7 +231,7 @@ template <class T> std::vector<T*> World::findObjectsOfType(bool includeInactive
 }
 
 template <class T> T* World::findObjectOfType(bool includeInactive) const {
-	for (Component* c : m_components) {
+	for (Component* c : componentsOfType<T>()) {
 		if (c->isBeingDestroyed()) {
 			continue;
 		}

@@ -251,7 +251,7 @@ private:
 template <class T>
 void addKind(KindRegistry& registry, std::string name, std::string baseName, std::vector<FieldDecl> fields) {
 	registry.add(ComponentKind(
-		std::move(name), std::move(baseName), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
+		std::move(name), std::move(baseName), [] { return std::unique_ptr<Component>(makeComponent<T>()); },
 		[](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, std::move(fields)));
 }
 

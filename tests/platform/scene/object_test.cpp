@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace platform;
 using testing::ElementsAre;
@@ -220,3 +222,129 @@ TEST_F(ObjectTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
 }
 
 } // namespace
+
+namespace frame_hooks {
+
+// Kinds that override the frame hooks in the ways game code does: directly, through a base, privately, or
+// not at all. Each writes "<name>.<hook>" to a shared journal.
+struct Journal : Component {
+	std::vector<std::string>* journal = nullptr;
+	std::string name;
+	void note(const char* hook) const { journal->push_back(name + "." + hook); }
+};
+struct UpdateOnly : Journal {
+	void update() override { note("update"); }
+};
+struct ThroughBase : UpdateOnly {
+	void fixedUpdate() override { note("fixed"); }
+};
+struct PrivateLate : Journal {
+	std::unique_ptr<Component> clone() const override { return cloneAs(*this); }
+
+private:
+	void lateUpdate() override { note("late"); }
+};
+struct Quiet : Journal {};
+
+} // namespace frame_hooks
+
+TEST_F(ObjectTest, FrameHooksReachEveryKindThatOverridesThemInCreationOrder) {
+	using namespace frame_hooks;
+	auto add = [this]<class T>(T& component, const char* name) {
+		component.journal = &journal;
+		component.name = name;
+	};
+	GameObject& first = world().createObject("first");
+	add(first.addComponent<ThroughBase>(), "base");
+	add(first.addComponent<Quiet>(), "quiet");
+	GameObject& second = world().createObject("second");
+	add(second.addComponent<PrivateLate>(), "private");
+	auto& updateOnly = world().createObject("third").addComponent<UpdateOnly>();
+	add(updateOnly, "update");
+	GameObject& copy = world().instantiate(second);
+	// One physics step per frame.
+	step(1, kFixedStep);
+	journal.clear();
+	step(1, kFixedStep);
+	EXPECT_EQ(first.getComponent<Quiet>()->frameHooks(), 0);
+	EXPECT_EQ(copy.getComponent<PrivateLate>()->frameHooks(), frameHookBit(FrameHook::LateUpdate));
+	EXPECT_THAT(journal, ElementsAre("base.fixed", "base.update", "update.update", "private.late", "private.late"));
+
+	// A component switched off or destroyed is passed over; the rest keep their order.
+	updateOnly.setEnabled(false);
+	world().destroy(copy);
+	step(1, kFixedStep);
+	journal.clear();
+	step(1, kFixedStep);
+	EXPECT_THAT(journal, ElementsAre("base.fixed", "base.update", "private.late"));
+}
+
+TEST_F(ObjectTest, AWaveOfChildrenDestroyedInOneFrameLeavesTheirSiblingsInOrder) {
+	GameObject& parent = world().createObject("Zombies");
+	std::vector<Ref<GameObject>> children;
+	for (int i = 0; i < 10; ++i) {
+		children.emplace_back(&world().createObject("z" + std::to_string(i), &parent.transform()));
+	}
+	// Every other child, a grandchild's own parent with it, and the child of a kept one.
+	GameObject& grandchild = world().createObject("g", &children[1]->transform());
+	GameObject& keptGrandchild = world().createObject("k", &children[4]->transform());
+	for (int i = 9; i >= 0; i -= 2) {
+		world().destroy(*children[static_cast<std::size_t>(i)]);
+	}
+	world().destroy(grandchild);
+	world().destroy(keptGrandchild);
+	step(1);
+	std::vector<std::string> names;
+	for (const Transform* child : parent.transform().children()) {
+		names.push_back(child->gameObject().name());
+		EXPECT_EQ(child->parent(), &parent.transform());
+	}
+	EXPECT_THAT(names, ElementsAre("z0", "z2", "z4", "z6", "z8"));
+	EXPECT_EQ(children[4]->transform().childCount(), 0u);
+	EXPECT_EQ(world().objectCount(), 6u);
+	// The survivors move and leave as before.
+	children[2]->transform().setParent(nullptr);
+	children[8]->transform().setSiblingIndex(0);
+	names.clear();
+	for (const Transform* child : parent.transform().children()) {
+		names.push_back(child->gameObject().name());
+	}
+	EXPECT_THAT(names, ElementsAre("z8", "z0", "z4", "z6"));
+}
+
+namespace find_by_type {
+
+struct Marked {
+	virtual ~Marked() = default;
+};
+struct First : Component, Marked {};
+struct Second : Component, Marked {
+	std::unique_ptr<Component> clone() const override { return cloneAs(*this); }
+};
+struct Other : Component {};
+
+} // namespace find_by_type
+
+TEST_F(ObjectTest, AFindKeepsUpWithComponentsThatComeAndGoAfterItsFirstAsk) {
+	using namespace find_by_type;
+	auto& early = world().createObject("early").addComponent<First>();
+	world().createObject("other").addComponent<Other>();
+	EXPECT_EQ(world().findObjectsOfType<Marked>(), std::vector<Marked*>{&early});
+	EXPECT_EQ(world().findObjectOfType<Second>(), nullptr);
+
+	// A class seen before, a class new to the finds, and one asked for only now.
+	auto& again = world().createObject("again").addComponent<First>();
+	auto& second = world().createObject("second").addComponent<Second>();
+	GameObject& copy = world().instantiate(second.gameObject());
+	auto* copied = copy.getComponent<Second>();
+	EXPECT_EQ(world().findObjectsOfType<Marked>(), (std::vector<Marked*>{&early, &again, &second, copied}));
+	EXPECT_EQ(world().findObjectOfType<Second>(), &second);
+	EXPECT_EQ(world().findObjectsOfType<Other>().size(), 1u);
+
+	world().destroy(second.gameObject());
+	again.gameObject().setActive(false);
+	EXPECT_EQ(world().findObjectsOfType<Marked>(), (std::vector<Marked*>{&early, copied}));
+	step(1);
+	EXPECT_EQ(world().findObjectOfType<Second>(), copied);
+	EXPECT_EQ(world().findObjectsOfType<Marked>(true), (std::vector<Marked*>{&early, &again, copied}));
+}
