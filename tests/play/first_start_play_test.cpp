@@ -3,6 +3,9 @@
 
 #include "platform/storage/prefs.h"
 
+#include <regex>
+#include <string>
+
 namespace play_test {
 namespace {
 
@@ -14,11 +17,18 @@ protected:
 };
 
 TEST_F(FirstStart, TheTutorialIsPlayedToItsRewardAndTheNextStartShowsTheMenu) {
-	// Stopped while the reward screen shows: its figures are filled in when the rescue ends the run.
-	const auto first = session.play(script("tutorial"),
-									{.seconds = 60, .screenshot = "reward.png", .stopAt = StopAtLine{"PlayTime", 3.0}});
+	// Stopped while the reward screen shows, 3 s of game time after its figures are filled in (the rescue ends
+	// the run and logs "PlayTime"), whatever the machine's speed: a first start of the same run finds how far
+	// into the game that line comes.
+	GameSession probe{kSeed};
+	const auto found = probe.play(script("tutorial"), {.seconds = 60, .stopAt = StopAtLine{"PlayTime", 0.0}});
+	ASSERT_TRUE(found.stoppedAtLine) << "the tutorial never reached its reward screen\n" << found.output;
+	std::smatch stopped;
+	const std::regex stopLine("stopped after ([0-9.]+) s of game time");
+	ASSERT_TRUE(std::regex_search(found.output, stopped, stopLine)) << found.output;
+	const auto first =
+		session.play(script("tutorial"), {.seconds = std::stod(stopped[1]) + 3.0, .screenshot = "reward.png"});
 	ASSERT_EQ(first.code, 0) << first.output;
-	ASSERT_TRUE(first.stoppedAtLine) << "the tutorial never reached its reward screen\n" << first.output;
 	EXPECT_NE(session.log().find("Tutorial: true"), std::string::npos);
 	if (const auto reward = shot(session, "reward.png")) {
 		EXPECT_TRUE(notBlank(*reward));

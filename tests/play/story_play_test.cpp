@@ -19,17 +19,6 @@ protected:
 		before = session.save();
 	}
 
-	/// The story script played from this player's menu to `stopAt`, where its screenshot is taken. Each
-	/// replay starts from a copy of the data folder, so each is the same run.
-	std::optional<Picture> replayUntil(const StopAtLine& stopAt, const std::string& screenshot) {
-		GameSession replay{kSeed};
-		replay.continueFrom(session);
-		const auto run = replay.play(script("story"), {.seconds = 300, .screenshot = screenshot, .stopAt = stopAt});
-		EXPECT_EQ(run.code, 0) << run.output;
-		EXPECT_TRUE(run.stoppedAtLine) << "no \"" << stopAt.fragment << "\" line\n" << run.output;
-		return shot(replay, screenshot);
-	}
-
 	/// The story script replayed to `gameSeconds` of game time after the first line holding `fragment`:
 	/// a first replay stops at the line (the game logs how far it got), a second one that much later.
 	/// Both are the same run, so the picture is taken at that moment of it whatever the machine's speed.
@@ -117,7 +106,7 @@ TEST_F(StoryRun, EndsWhenTheSquadFallsAndOkBringsBackTheMenuWithTheRunsGoldForAH
 
 TEST_F(StoryRun, TheEndOfRunScreenShowsTheRunsFigures) {
 	// The figures are filled in (and "PlayTime" logged) when the squad falls; they count up from there.
-	const auto screen = replayUntil(StopAtLine{"PlayTime", 3.0}, "end_of_run.png");
+	const auto screen = replayAfter("PlayTime", 3.0, "end_of_run.png");
 	ASSERT_TRUE(screen);
 	EXPECT_TRUE(notBlank(*screen));
 	EXPECT_TRUE(shows(*screen, kEndOfRunCard));
