@@ -154,13 +154,13 @@ def hero_card(h, root):
 def hero_screen(h, heroes, card):
     """The heroes tab: the switch, the squad power and the list. Returns the list's scroll content (the
     tab bar moves it) and the list object."""
-    switch_row = h.box(heroes, "Switch", (900, 130), (0, 690))
+    switch_row = h.box(heroes, "Switch", (900, 130), (0, 590))
     heroes_tab = h.button(switch_row, "Heroes", (430, 120), (-225, 0), sprite="button_orange", key="Upgrade",
                           font=48)
     skills_tab = h.button(switch_row, "Skills", (430, 120), (225, 0), sprite="button_grey", key="passive_abilities",
                           font=44)
     side = h.box(heroes, "HeroesSide", (1080, 1400), (0, -60))
-    squad = h.picture(side, "SquadPower", "panel_dark", (620, 100), (0, 560))
+    squad = h.picture(side, "SquadPower", "panel_dark", (620, 100), (0, 530))
     h.picture(squad, "Icon", "tab_heroes", (80, 80), (-250, 0))
     h.label(squad, "Caption", (300, 70), (-60, 0), key="Power_Hero", font=36, colour=h.CREAM, align="MiddleRight")
     squad_value = h.label(squad, "Value", (200, 70), (180, 0), text="0", font=48, colour=h.GOLD, align="MiddleLeft")
