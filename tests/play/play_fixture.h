@@ -42,16 +42,16 @@ struct ScreenPart {
 
 // The parts the tests look for: bands across their middles, clear of their labels, where their
 // sprites' gradients are closest to the sprites' centre colour.
-constexpr ScreenPart kScoreBox{"the run's score box", "panel_dark", 330, 96, 400, 124, 0.6f};
-constexpr ScreenPart kPauseButton{"the pause button", "button_blue", 920, 100, 1040, 124, 0.3f};
-constexpr ScreenPart kBossHealth{"the boss's health bar", "bar_fill_red", 300, 280, 440, 290, 0.5f};
+constexpr ScreenPart kScoreBox{"the run's score box", "panel_dark", 330, 196, 400, 224, 0.6f};
+constexpr ScreenPart kPauseButton{"the pause button", "button_blue", 920, 200, 1040, 224, 0.3f};
+constexpr ScreenPart kBossHealth{"the boss's health bar", "bar_fill_red", 300, 380, 440, 390, 0.5f};
 constexpr ScreenPart kEndOfRunCard{"the end-of-run card", "panel_popup", 126, 700, 150, 1100, 0.6f};
 constexpr ScreenPart kPlayButton{"the menu's Play button", "button_green", 390, 1300, 510, 1380, 0.6f};
 // Parts that hold figures or words: compared between pictures, or looked for in a colour of their own.
-constexpr ScreenPart kRunPoints{"the run's points", nullptr, 340, 45, 740, 135, 0.0f};
+constexpr ScreenPart kRunPoints{"the run's points", nullptr, 340, 145, 740, 235, 0.0f};
 constexpr ScreenPart kRunCoins{"the run's gold on its end screen", nullptr, 630, 610, 900, 710, 0.0f};
 constexpr ScreenPart kRunExperience{"the run's experience on its end screen", nullptr, 630, 760, 900, 860, 0.0f};
-constexpr ScreenPart kGoldFigure{"the menu's gold figure", nullptr, 473, 58, 663, 130, 0.0f};
+constexpr ScreenPart kGoldFigure{"the menu's gold figure", nullptr, 473, 158, 663, 230, 0.0f};
 constexpr ScreenPart kStreakText{"the kill-streak cheer", nullptr, 100, 500, 980, 660, 0.005f};
 /// The cheer's front letters, as the menu tree colours them.
 constexpr Rgb kStreakColour{0xff, 0xd0, 0x3a};
