@@ -13,6 +13,7 @@
 #include "battle/flow/game_manager.h"
 #include "battle/units/heroes/soldier_survivor.h"
 #include "battle/units/zombies/zombie_human.h"
+#include "battle_setup.h"
 #include "platform/base/log.h"
 #include "platform/physics/physics_components.h"
 #include "platform/scene/random.h"
@@ -52,11 +53,6 @@ namespace {
 
 using namespace platform;
 
-constexpr std::array<const char*, 9> kHeroTemplates = {
-	"heroes/SurvivorAutomatic", "heroes/SurvivorShotgun", "heroes/SurvivorMedic",
-	"heroes/SurvivorSniper",	"heroes/SurvivorCook",	  "heroes/SurvivorMiner",
-	"heroes/SurvivorRpg",		"heroes/SurvivorSmg",	  "heroes/SurvivorPistol",
-};
 /// The battle that is repeated: this many heroes against a third more zombies.
 constexpr int kSquadHeroes = 30;
 constexpr float kZombiesPerHero = 4.0f / 3.0f;
@@ -93,13 +89,7 @@ struct Battle {
 	Battle(int heroes, int squadSize) {
 		setLogToStderr(false);
 		platform::random().seed(7);
-		GameObject& flowObject = world.createObject("GameManager");
-		flowObject.setActive(false);
-		flow = &flowObject.addComponent<GameManager>();
-		flow->setEnabled(false);
-		flowObject.setActive(true);
-		flow->isTutorialNow = false;
-		flow->currentGameMode = GameManager::GameModes::GamePlay;
+		flow = &makeQuietStoryFlow(world);
 		const int squads = heroes / squadSize;
 		for (int s = 0; s < squads; ++s) {
 			addSquad(squadSize, Vec3(static_cast<float>(s) * kBattleSpacing, 0.0f, 0.0f));

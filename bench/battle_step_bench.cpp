@@ -8,6 +8,7 @@
 #include "battle/flow/game_manager.h"
 #include "battle/units/heroes/soldier_survivor.h"
 #include "battle/units/zombies/zombie_human.h"
+#include "battle_setup.h"
 #include "platform/base/log.h"
 #include "platform/navigation/navigation_components.h"
 #include "platform/physics/physics_components.h"
@@ -27,11 +28,6 @@ namespace {
 
 using namespace platform;
 
-constexpr std::array<const char*, 9> kHeroTemplates = {
-	"heroes/SurvivorAutomatic", "heroes/SurvivorShotgun", "heroes/SurvivorMedic",
-	"heroes/SurvivorSniper",	"heroes/SurvivorCook",	  "heroes/SurvivorMiner",
-	"heroes/SurvivorRpg",		"heroes/SurvivorSmg",	  "heroes/SurvivorPistol",
-};
 constexpr std::array<const char*, 4> kZombieTemplates = {
 	"zombies/ZombieNormal0",
 	"zombies/ZombieCop1",
@@ -53,13 +49,7 @@ struct BattleField {
 	explicit BattleField(int units) {
 		setLogToStderr(false);
 		platform::random().seed(7);
-		GameObject& flowObject = world.createObject("GameManager");
-		flowObject.setActive(false);
-		flow = &flowObject.addComponent<GameManager>();
-		flow->setEnabled(false);
-		flowObject.setActive(true);
-		flow->isTutorialNow = false;
-		flow->currentGameMode = GameManager::GameModes::GamePlay;
+		flow = &makeQuietStoryFlow(world);
 
 		const int heroes = std::max(1, static_cast<int>(std::lround(static_cast<float>(units) * kHeroShare)));
 		const int zombies = units - heroes;

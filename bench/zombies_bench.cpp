@@ -8,6 +8,7 @@
 #include "battle/squad/camera_target.h"
 #include "battle/units/survivor_human.h"
 #include "battle/units/zombies/zombie_human.h"
+#include "battle_setup.h"
 #include "platform/base/math.h"
 #include "platform/navigation/navigation_components.h"
 #include "platform/physics/physics_components.h"
@@ -90,13 +91,7 @@ void zombiesChaseHeroes(benchmark::State& state) {
 	const StartPoint* start = world.findObjectOfType<StartPoint>();
 	const Vec3 centre = start != nullptr ? start->transform().position() : Vec3(0.0f);
 
-	GameObject& flowObject = world.createObject("GameManager");
-	flowObject.setActive(false);
-	GameManager& flow = flowObject.addComponent<GameManager>();
-	flow.setEnabled(false);
-	flowObject.setActive(true);
-	flow.isTutorialNow = false;
-	flow.currentGameMode = GameManager::GameModes::GamePlay;
+	GameManager& flow = makeQuietStoryFlow(world);
 	GameObject& camera = world.createObject("CameraTarget");
 	camera.transform().setPosition(centre);
 	camera.addComponent<CameraTarget>().setEnabled(false);
