@@ -1,5 +1,6 @@
 #include "platform/physics/physics_components.h"
 
+#include "platform/base/assert.h"
 #include "platform/base/log.h"
 #include "platform/physics/plane.h"
 #include "platform/scene/time.h"
@@ -259,8 +260,10 @@ void PhysicsSystem::registerCollider(Collider& collider) {
 	const ColliderId id = collider.m_collider;
 	if (id.index >= m_colliders.size()) {
 		m_colliders.resize(id.index + 1);
+		m_colliderHandles.resize(id.index + 1);
 	}
-	m_colliders[id.index] = ColliderEntry{id.generation, Ref<Collider>(&collider)};
+	m_colliders[id.index] = ColliderEntry{id.generation, &collider};
+	m_colliderHandles[id.index] = Ref<Collider>(&collider);
 	if (collider.m_ownBody.isSet()) {
 		m_staticShapes.emplace_back(&collider);
 	}
@@ -269,6 +272,7 @@ void PhysicsSystem::registerCollider(Collider& collider) {
 void PhysicsSystem::unregisterCollider(ColliderId id) {
 	if (id.index < m_colliders.size() && m_colliders[id.index].generation == id.generation) {
 		m_colliders[id.index] = ColliderEntry{};
+		m_colliderHandles[id.index] = nullptr;
 	}
 }
 
@@ -281,7 +285,11 @@ Collider* PhysicsSystem::colliderFor(ColliderId id) const {
 		return nullptr;
 	}
 	const ColliderEntry& entry = m_colliders[id.index];
-	return entry.generation == id.generation ? entry.collider.get() : nullptr;
+	if (entry.generation != id.generation) {
+		return nullptr;
+	}
+	ZG_ASSERT(m_colliderHandles[id.index].get() == entry.collider);
+	return entry.collider;
 }
 
 void PhysicsSystem::syncToBodies() {

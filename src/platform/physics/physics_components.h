@@ -156,11 +156,15 @@ private:
 	/// A registered collider, at its collider slot's index (queries look every hit up here).
 	struct ColliderEntry {
 		std::uint32_t generation = 0; // 0: none
-		Ref<Collider> collider;
+		// The collider's release clears its entry before the collider goes, so that a hit is looked up without
+		// the trip through its handle (a cache miss per hit in a crowd); the handles beside check that in debug
+		// builds.
+		Collider* collider = nullptr;
 	};
 	World& m_world;
 	PhysicsWorld m_physics;
 	std::vector<ColliderEntry> m_colliders;
+	std::vector<Ref<Collider>> m_colliderHandles;
 	std::vector<Ref<Rigidbody>> m_bodies;
 	std::vector<Ref<Collider>> m_staticShapes;
 	// Lists reused by every step and query, so that a running battle makes none.

@@ -35,7 +35,7 @@ std::optional<Ray> makeRay(Vec2 origin, Vec2 direction, float maxDistance) {
 
 /// Whether a shape overlaps the query circle, as b2TestOverlap answers it. Two circles are settled here
 /// unless they nearly touch, where Box2D's own tolerance decides.
-bool overlapsCircle(const QueryShape& shape, const QueryShapeSource& source, const b2CircleShape& circle) {
+bool overlapsCircle(const QueryShape& shape, const QueryGrid& grid, const b2CircleShape& circle) {
 	if (shape.circle) {
 		const b2Vec2 between = circle.m_p - shape.centre;
 		const float distance = between.Length();
@@ -51,6 +51,7 @@ bool overlapsCircle(const QueryShape& shape, const QueryShapeSource& source, con
 	}
 	b2Transform identity;
 	identity.SetIdentity();
+	const QueryShapeSource& source = grid.source(shape.entry);
 	return b2TestOverlap(source.shape, 0, &circle, 0, source.transform, identity);
 }
 
@@ -96,11 +97,11 @@ void PhysicsWorld::Impl::addQueryShape(std::uint32_t colliderIndex) {
 	QueryShape shape;
 	shape.layerBit = layerBit(slot.def.layer);
 	shape.trigger = slot.def.isTrigger;
+	shape.userKey = owner.userKey;
+	shape.serial = slot.serial;
 	QueryShapeSource source;
 	source.shape = slot.shape();
 	source.transform = owner.body->GetTransform();
-	source.userKey = owner.userKey;
-	source.serial = slot.serial;
 	source.collider = colliderIndex;
 	source.colliderGeneration = slot.generation;
 	source.body = slot.bodyIndex;
@@ -165,9 +166,8 @@ void PhysicsWorld::overlapCircle(Vec2 center, float radius, QueryFilter filter, 
 	std::vector<Found>& found = m_impl->overlapFound;
 	found.clear();
 	grid.overlapping(box, filter, [&](const QueryShape& shape) {
-		const QueryShapeSource& source = grid.source(shape.entry);
-		if (overlapsCircle(shape, source, circle)) {
-			found.push_back(Found{source.userKey, source.serial, shape.entry});
+		if (overlapsCircle(shape, grid, circle)) {
+			found.push_back(Found{shape.userKey, shape.serial, shape.entry});
 		}
 	});
 
@@ -185,10 +185,11 @@ void PhysicsWorld::overlapCircle(Vec2 center, float radius, QueryFilter filter, 
 
 namespace {
 
-RayHit rayHitOf(const QueryShapeSource& source, const Ray& ray, const b2RayCastOutput& output) {
+RayHit rayHitOf(const QueryShape& shape, const QueryShapeSource& source, const Ray& ray,
+				const b2RayCastOutput& output) {
 	return RayHit{ColliderId{source.collider, source.colliderGeneration},
 				  BodyId{source.body, source.bodyGeneration},
-				  source.userKey,
+				  shape.userKey,
 				  fromB2(pointAt(ray, output.fraction)),
 				  fromB2(output.normal),
 				  output.fraction * ray.length};
@@ -204,7 +205,7 @@ std::optional<RayHit> PhysicsWorld::rayCast(Vec2 origin, Vec2 direction, float m
 	m_impl->readyQueries();
 	const QueryGrid& grid = m_impl->queryGrid;
 	const b2RayCastInput input{ray->from, ray->to, 1.0f};
-	const QueryShapeSource* nearest = nullptr;
+	const QueryShape* nearest = nullptr;
 	b2RayCastOutput nearestOutput{};
 	grid.alongSegment(ray->from, ray->to, filter, [&](const QueryShape& shape) {
 		constexpr float kGoOn = 1.0f;
@@ -214,9 +215,9 @@ std::optional<RayHit> PhysicsWorld::rayCast(Vec2 origin, Vec2 direction, float m
 			return kGoOn;
 		}
 		// Nearest first; equal distances by user key, then creation.
-		if (nearest == nullptr || std::tie(output.fraction, source.userKey, source.serial) <
+		if (nearest == nullptr || std::tie(output.fraction, shape.userKey, shape.serial) <
 									  std::tie(nearestOutput.fraction, nearest->userKey, nearest->serial)) {
-			nearest = &source;
+			nearest = &shape;
 			nearestOutput = output;
 		}
 		// Only shapes up to the nearest hit matter from here on (a hit at 0 must not end the walk, ties there
@@ -226,7 +227,7 @@ std::optional<RayHit> PhysicsWorld::rayCast(Vec2 origin, Vec2 direction, float m
 	if (nearest == nullptr) {
 		return std::nullopt;
 	}
-	return rayHitOf(*nearest, *ray, nearestOutput);
+	return rayHitOf(*nearest, grid.source(nearest->entry), *ray, nearestOutput);
 }
 
 std::vector<RayHit> PhysicsWorld::rayCastAll(Vec2 origin, Vec2 direction, float maxDistance, QueryFilter filter) const {
@@ -243,7 +244,7 @@ std::vector<RayHit> PhysicsWorld::rayCastAll(Vec2 origin, Vec2 direction, float 
 		const QueryShapeSource& source = grid.source(shape.entry);
 		b2RayCastOutput output;
 		if (source.shape->RayCast(&output, input, source.transform, 0)) {
-			hits.push_back(rayHitOf(source, *ray, output));
+			hits.push_back(rayHitOf(shape, source, *ray, output));
 		}
 		return kGoOn;
 	});

@@ -6,29 +6,14 @@ namespace {
 
 // A shape covering more cells than this is scanned by every query rather than filed in each of its cells.
 constexpr std::int64_t kMaxCellsPerShape = 16;
+// The dense grid may hold this many cells whatever the shapes (a few rows of a small level).
+constexpr std::int64_t kMinGridCells = 256;
 
 std::int64_t cellCount(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
 	return (std::int64_t(x1) - x0 + 1) * (std::int64_t(y1) - y0 + 1);
 }
 
 } // namespace
-
-std::size_t QueryGrid::bucketsOf(const QueryShape& shape, std::uint32_t* out) const {
-	const std::int32_t x1 = cellOf(shape.box.upperBound.x);
-	const std::int32_t y1 = cellOf(shape.box.upperBound.y);
-	const int layer = std::countr_zero(shape.layerBit);
-	std::size_t count = 0;
-	for (std::int32_t y = shape.cellY; y <= y1; ++y) {
-		for (std::int32_t x = shape.cellX; x <= x1; ++x) {
-			const std::uint32_t bucket = bucketOf(x, y, layer);
-			// Two cells of one shape may share a bucket; it is filed there once.
-			if (std::find(out, out + count, bucket) == out + count) {
-				out[count++] = bucket;
-			}
-		}
-	}
-	return count;
-}
 
 bool QueryGrid::crosses(const b2AABB& box, b2Vec2 from, b2Vec2 delta, float maxFraction) {
 	// Slab test over the fractions [0, maxFraction] of the segment.
@@ -65,9 +50,10 @@ void QueryGrid::clear() {
 	m_sources.clear();
 	m_indexed = 0;
 	m_large.clear();
-	m_bucketStart.clear();
+	m_cellStart.clear();
 	m_items.clear();
-	m_bucketMask = 0;
+	m_shift = 0;
+	m_cellSize = kCellSize;
 	m_filedLayers = 0;
 }
 
@@ -83,6 +69,7 @@ std::uint32_t QueryGrid::add(QueryShape shape, const QueryShapeSource& source) {
 	shape.cellX = cellOf(shape.box.lowerBound.x);
 	shape.cellY = cellOf(shape.box.lowerBound.y);
 	shape.filed = false;
+	shape.firstCell = 0;
 	shape.entry = static_cast<std::uint32_t>(m_shapes.size());
 	m_shapes.push_back(shape);
 	m_sources.push_back(source);
@@ -91,67 +78,111 @@ std::uint32_t QueryGrid::add(QueryShape shape, const QueryShapeSource& source) {
 
 void QueryGrid::kill(std::uint32_t entry) {
 	QueryShape& shape = m_shapes[entry];
-	std::uint32_t buckets[kMaxCellsPerShape];
-	const std::size_t count = shape.filed && shape.layerBit != 0 ? bucketsOf(shape, buckets) : 0;
-	shape.layerBit = 0;
-	for (std::size_t b = 0; b < count; ++b) {
-		for (std::uint32_t i = m_bucketStart[buckets[b]]; i < m_bucketStart[buckets[b] + 1]; ++i) {
-			if (m_items[i].entry == entry) {
-				m_items[i].layerBit = 0;
+	if (shape.filed && shape.layerBit != 0) {
+		const int slot = layerSlot(std::countr_zero(shape.layerBit));
+		const std::int32_t x0 = coarse(shape.cellX);
+		const std::int32_t x1 = coarse(cellOf(shape.box.upperBound.x));
+		for (std::int32_t y = coarse(shape.cellY); y <= coarse(cellOf(shape.box.upperBound.y)); ++y) {
+			const std::uint32_t end = m_cellStart[cellIndex(x1, y, slot) + 1];
+			for (std::uint32_t i = m_cellStart[cellIndex(x0, y, slot)]; i < end; ++i) {
+				if (m_items[i].entry == entry) {
+					m_items[i].layerBit = 0;
+				}
 			}
 		}
 	}
+	shape.layerBit = 0;
 }
 
 void QueryGrid::index() {
 	m_indexed = m_shapes.size();
 	m_large.clear();
+	m_cellStart.clear();
+	m_items.clear();
 	m_filedLayers = 0;
 	std::size_t cellsFiled = 0;
+	std::int32_t minX = 0;
+	std::int32_t minY = 0;
+	std::int32_t maxX = -1;
+	std::int32_t maxY = -1;
 	for (QueryShape& s : m_shapes) {
 		s.filed = false;
 		if (s.layerBit == 0) {
 			continue;
 		}
-		const std::int64_t cells = cellCount(s.cellX, s.cellY, cellOf(s.box.upperBound.x), cellOf(s.box.upperBound.y));
+		const std::int32_t x1 = cellOf(s.box.upperBound.x);
+		const std::int32_t y1 = cellOf(s.box.upperBound.y);
+		const std::int64_t cells = cellCount(s.cellX, s.cellY, x1, y1);
 		if (cells > kMaxCellsPerShape) {
 			m_large.push_back(s.entry);
-		} else {
-			s.filed = true;
-			m_filedLayers |= s.layerBit;
-			cellsFiled += static_cast<std::size_t>(cells);
+			continue;
 		}
+		if (cellsFiled == 0) {
+			minX = s.cellX;
+			minY = s.cellY;
+			maxX = x1;
+			maxY = y1;
+		}
+		s.filed = true;
+		m_filedLayers |= s.layerBit;
+		cellsFiled += static_cast<std::size_t>(cells);
+		minX = std::min(minX, s.cellX);
+		minY = std::min(minY, s.cellY);
+		maxX = std::max(maxX, x1);
+		maxY = std::max(maxY, y1);
 	}
-	// About four buckets per filed cell keeps shared buckets rare.
-	std::uint32_t bucketCount = 64;
-	while (bucketCount < cellsFiled * 4) {
-		bucketCount *= 2;
+	if (cellsFiled == 0) {
+		m_shift = 0;
+		m_cellSize = kCellSize;
+		return;
 	}
-	m_bucketMask = bucketCount - 1;
-	m_bucketStart.assign(bucketCount + 1, 0);
-	// Each filed shape's buckets, worked out once: m_shapeBuckets from m_firstBucket[i] to m_firstBucket[i + 1].
-	m_firstBucket.resize(m_shapes.size() + 1);
-	m_shapeBuckets.clear();
-	std::uint32_t buckets[kMaxCellsPerShape];
-	for (std::size_t i = 0; i < m_shapes.size(); ++i) {
-		m_firstBucket[i] = static_cast<std::uint32_t>(m_shapeBuckets.size());
-		if (m_shapes[i].filed) {
-			const std::size_t count = bucketsOf(m_shapes[i], buckets);
-			for (std::size_t b = 0; b < count; ++b) {
-				++m_bucketStart[buckets[b] + 1];
+	// Shapes far apart would leave most of the dense grid empty: cells twice as large until it holds about
+	// as many cells as the shapes fill.
+	const std::int64_t layerCount = std::popcount(m_filedLayers);
+	const auto maxCells = std::max<std::int64_t>(kMinGridCells, 4 * static_cast<std::int64_t>(cellsFiled));
+	m_shift = 0;
+	while (cellCount(minX >> m_shift, minY >> m_shift, maxX >> m_shift, maxY >> m_shift) * layerCount > maxCells) {
+		++m_shift;
+	}
+	m_cellSize = std::ldexp(kCellSize, m_shift);
+	m_originX = coarse(minX);
+	m_originY = coarse(minY);
+	m_columns = coarse(maxX) - m_originX + 1;
+	m_rows = coarse(maxY) - m_originY + 1;
+	const auto gridCells =
+		static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(layerCount);
+	m_cellStart.assign(gridCells + 1, 0);
+	// Counts per cell, then their running sums, then the copies.
+	const auto eachCell = [this](const QueryShape& s, auto&& onCell) {
+		const int slot = layerSlot(std::countr_zero(s.layerBit));
+		const std::int32_t x0 = coarse(s.cellX);
+		const std::int32_t y0 = coarse(s.cellY);
+		const std::int32_t x1 = coarse(cellOf(s.box.upperBound.x));
+		const std::int32_t y1 = coarse(cellOf(s.box.upperBound.y));
+		for (std::int32_t y = y0; y <= y1; ++y) {
+			for (std::int32_t x = x0; x <= x1; ++x) {
+				onCell(cellIndex(x, y, slot),
+					   static_cast<std::uint8_t>((x == x0 ? kFirstColumn : 0) | (y == y0 ? kFirstRow : 0)));
 			}
-			m_shapeBuckets.insert(m_shapeBuckets.end(), buckets, buckets + count);
+		}
+	};
+	for (const QueryShape& s : m_shapes) {
+		if (s.filed) {
+			eachCell(s, [this](std::uint32_t cell, std::uint8_t) { ++m_cellStart[cell + 1]; });
 		}
 	}
-	m_firstBucket[m_shapes.size()] = static_cast<std::uint32_t>(m_shapeBuckets.size());
-	for (std::uint32_t b = 0; b < bucketCount; ++b) {
-		m_bucketStart[b + 1] += m_bucketStart[b];
+	for (std::size_t c = 0; c < gridCells; ++c) {
+		m_cellStart[c + 1] += m_cellStart[c];
 	}
-	m_items.resize(m_bucketStart[bucketCount]);
-	m_fill.assign(m_bucketStart.begin(), m_bucketStart.end() - 1);
-	for (std::size_t i = 0; i < m_shapes.size(); ++i) {
-		for (std::uint32_t b = m_firstBucket[i]; b < m_firstBucket[i + 1]; ++b) {
-			m_items[m_fill[m_shapeBuckets[b]]++] = m_shapes[i];
+	m_items.resize(m_cellStart[gridCells]);
+	m_fill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+	for (const QueryShape& s : m_shapes) {
+		if (s.filed) {
+			eachCell(s, [this, &s](std::uint32_t cell, std::uint8_t firstCell) {
+				QueryShape& copy = m_items[m_fill[cell]++];
+				copy = s;
+				copy.firstCell = firstCell;
+			});
 		}
 	}
 }

@@ -2,9 +2,9 @@
 
 // Private to the physics .cpp files: a compact copy of the live shapes, filed in a hashed grid, that the
 // queries walk instead of Box2D's tree. Box2D's walk reaches each candidate's layer, body and shape through
-// scattered objects; here each cell holds copies of its shapes' small records one after another, so that the
-// filter, bounds and circle tests read memory in order, and Box2D's shape is touched only for the exact test
-// of a polygon or a ray that passed them.
+// scattered objects; here each cell holds copies of its shapes' small records one after another, and the cells
+// of a row lie one after another, so that a query reads a few runs of memory in order. Box2D's shape is
+// touched only for the exact test of a polygon or a ray that passed the filter, bounds and circle tests.
 //
 // Shapes are copied in once per step (everything moves); the few changes between steps go to a short list
 // that every query scans, so that queries mixed with teleports and spawns do not rebuild everything.
@@ -22,33 +22,36 @@
 
 namespace platform {
 
-/// One live shape as the queries see it: the first 32 bytes hold what every candidate is tested on.
+/// One live shape as the queries see it: what every candidate is tested on and what its hits are sorted by, in
+/// one cache line.
 struct QueryShape {
 	/// World bounds, widened by QueryGrid::kMargin.
 	b2AABB box;
-	/// The first grid cell of `box`.
-	std::int32_t cellX = 0;
-	std::int32_t cellY = 0;
+	/// World centre and radius, circles only.
+	b2Vec2 centre{0.0f, 0.0f};
+	float radius = 0.0f;
 	/// 0 once the shape is gone.
 	LayerMask layerBit = 0;
+	std::uint64_t userKey = 0;
+	std::uint64_t serial = 0;
+	/// The first grid cell of `box`, in cells of kCellSize.
+	std::int32_t cellX = 0;
+	std::int32_t cellY = 0;
+	/// Its index in the grid, for source().
+	std::uint32_t entry = 0;
 	bool trigger = false;
 	bool circle = false;
 	/// Copied into the cells of the grid (else scanned by every query).
 	bool filed = false;
-	/// World centre and radius, circles only.
-	b2Vec2 centre{0.0f, 0.0f};
-	float radius = 0.0f;
-	/// Its index in the grid, for source().
-	std::uint32_t entry = 0;
+	/// On a copy in a cell: whether that cell is in the shape's first column, first row (kFirstColumn, kFirstRow).
+	std::uint8_t firstCell = 0;
 };
 
 /// The rest of a shape, read for the exact tests and for the hits: Box2D's shape and its body's transform
-/// (valid while the record is alive), and what the results are ordered by and made of.
+/// (valid while the record is alive), and the handles the hits are made of.
 struct QueryShapeSource {
 	const b2Shape* shape = nullptr;
 	b2Transform transform;
-	std::uint64_t userKey = 0;
-	std::uint64_t serial = 0;
 	std::uint32_t collider = 0;
 	std::uint32_t colliderGeneration = 0;
 	std::uint32_t body = 0;
@@ -87,13 +90,21 @@ public:
 private:
 	// Cell coordinates are clamped here, far beyond any level, so that huge values convert safely.
 	static constexpr float kCellLimit = 1073741824.0f; // 2^30
+	static constexpr std::uint8_t kFirstColumn = 1;
+	static constexpr std::uint8_t kFirstRow = 2;
 
+	/// A coordinate's cell of kCellSize.
 	static std::int32_t cellOf(float coordinate);
-	/// Each layer has its own buckets, so that a query for some layers reads only their shapes.
-	std::uint32_t bucketOf(std::int32_t x, std::int32_t y, int layer) const;
-	/// The distinct buckets of a filed shape's cells on its layer, written to `out` (room for the most cells
-	/// a filed shape has); returns how many.
-	std::size_t bucketsOf(const QueryShape& shape, std::uint32_t* out) const;
+	/// A cell of kCellSize as a cell of the grid (which is coarser when the shapes are far apart).
+	std::int32_t coarse(std::int32_t cell) const { return cell >> m_shift; }
+	/// The grid's cell range of a box, clamped to the filed area; false when it lies outside it.
+	bool cellRange(const b2AABB& box, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1, std::int32_t& y1) const;
+	/// The index of a grid cell of the filed area on one of the filed layers (rows run along x).
+	std::uint32_t cellIndex(std::int32_t x, std::int32_t y, int layerSlot) const {
+		return static_cast<std::uint32_t>(((layerSlot * m_rows) + (y - m_originY)) * m_columns + (x - m_originX));
+	}
+	/// The filed layers below `layer`: its place among them.
+	int layerSlot(int layer) const { return std::popcount(m_filedLayers & ((LayerMask{1} << layer) - 1)); }
 	static bool crosses(const b2AABB& box, b2Vec2 from, b2Vec2 delta, float maxFraction);
 	// Candidate tests, without branches: candidates pass or fail at random.
 	/// Live and taken by the filter.
@@ -105,16 +116,21 @@ private:
 	std::size_t m_indexed = 0;
 	// Shapes that cover too many cells (the ground, long walls) are scanned by every query instead.
 	std::vector<std::uint32_t> m_large;
-	// Bucket b holds m_items[m_bucketStart[b]] to m_items[m_bucketStart[b + 1]]: copies of the shapes of every
-	// cell and layer that hash to it, each shape once. Empty before index().
-	std::vector<std::uint32_t> m_bucketStart;
+	// The filed area: a dense grid of m_columns by m_rows cells from cell (m_originX, m_originY), one such grid
+	// per filed layer, so that the cells of one row lie one after another. Cell c holds m_items[m_cellStart[c]]
+	// to m_items[m_cellStart[c + 1]]: copies of its shapes. Empty before index().
+	std::vector<std::uint32_t> m_cellStart;
 	std::vector<QueryShape> m_items;
-	std::uint32_t m_bucketMask = 0;
+	std::int32_t m_originX = 0;
+	std::int32_t m_originY = 0;
+	std::int32_t m_columns = 0;
+	std::int32_t m_rows = 0;
+	/// Grid cells are 2^m_shift cells of kCellSize across.
+	int m_shift = 0;
+	float m_cellSize = kCellSize;
 	// The layers of the filed shapes.
 	LayerMask m_filedLayers = 0;
 	// Scratch of index(), kept to save the allocations.
-	std::vector<std::uint32_t> m_firstBucket;
-	std::vector<std::uint32_t> m_shapeBuckets;
 	std::vector<std::uint32_t> m_fill;
 };
 
@@ -128,12 +144,6 @@ inline std::int32_t QueryGrid::cellOf(float coordinate) {
 	return static_cast<std::int32_t>(std::min(cell, kCellLimit));
 }
 
-inline std::uint32_t QueryGrid::bucketOf(std::int32_t x, std::int32_t y, int layer) const {
-	return ((static_cast<std::uint32_t>(x) * 73856093u) ^ (static_cast<std::uint32_t>(y) * 19349663u) ^
-			(static_cast<std::uint32_t>(layer) * 83492791u)) &
-		   m_bucketMask;
-}
-
 inline bool QueryGrid::takes(const QueryShape& s, const QueryFilter& filter) {
 	return ((s.layerBit & filter.layers) != 0) & (filter.includeTriggers | !s.trigger);
 }
@@ -143,40 +153,55 @@ inline bool QueryGrid::touches(const b2AABB& a, const b2AABB& b) {
 		   (a.lowerBound.y <= b.upperBound.y) & (b.lowerBound.y <= a.upperBound.y);
 }
 
+inline bool QueryGrid::cellRange(const b2AABB& box, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1,
+								 std::int32_t& y1) const {
+	x0 = std::max(coarse(cellOf(box.lowerBound.x)), m_originX);
+	y0 = std::max(coarse(cellOf(box.lowerBound.y)), m_originY);
+	x1 = std::min(coarse(cellOf(box.upperBound.x)), m_originX + m_columns - 1);
+	y1 = std::min(coarse(cellOf(box.upperBound.y)), m_originY + m_rows - 1);
+	return x0 <= x1 && y0 <= y1;
+}
+
 template <class Visit> void QueryGrid::overlapping(const b2AABB& box, const QueryFilter& filter, Visit&& visit) const {
 	const auto test = [&](const QueryShape& s) {
 		if (takes(s, filter) & touches(s.box, box)) {
 			visit(s);
 		}
 	};
-	const std::int32_t x0 = cellOf(box.lowerBound.x);
-	const std::int32_t y0 = cellOf(box.lowerBound.y);
-	const std::int32_t x1 = cellOf(box.upperBound.x);
-	const std::int32_t y1 = cellOf(box.upperBound.y);
 	const LayerMask layers = filter.layers & m_filedLayers;
+	std::int32_t x0 = 0;
+	std::int32_t y0 = 0;
+	std::int32_t x1 = -1;
+	std::int32_t y1 = -1;
+	const bool inside = !m_cellStart.empty() && cellRange(box, x0, y0, x1, y1);
 	const auto lookups = (std::int64_t(x1) - x0 + 1) * (std::int64_t(y1) - y0 + 1) * std::popcount(layers);
-	if (m_bucketStart.empty() || lookups > static_cast<std::int64_t>(m_indexed)) {
+	if (m_cellStart.empty() || lookups > static_cast<std::int64_t>(m_indexed)) {
 		// Fewer shapes than lookups: the plain scan is cheaper.
 		for (const QueryShape& s : m_shapes) {
 			test(s);
 		}
 		return;
 	}
-	for (LayerMask rest = layers; rest != 0; rest &= rest - 1) {
-		const int layer = std::countr_zero(rest);
-		const LayerMask bit = LayerMask{1} << layer;
+	for (LayerMask rest = inside ? layers : 0; rest != 0; rest &= rest - 1) {
+		const int slot = layerSlot(std::countr_zero(rest));
 		for (std::int32_t y = y0; y <= y1; ++y) {
-			for (std::int32_t x = x0; x <= x1; ++x) {
-				const std::uint32_t bucket = bucketOf(x, y, layer);
-				const QueryShape* const end = m_items.data() + m_bucketStart[bucket + 1];
-				for (const QueryShape* s = m_items.data() + m_bucketStart[bucket]; s != end; ++s) {
-					// A shape in several cells answers only in the first of them inside the box; this also skips
-					// the shapes of the other cells and layers that share the bucket.
-					const bool first =
-						(std::max(s->cellX, x0) == x) & (std::max(s->cellY, y0) == y) & (s->layerBit == bit);
-					if (first & (filter.includeTriggers | !s->trigger) & touches(s->box, box)) {
-						visit(*s);
-					}
+			// The row's cells lie one after another. A shape in several cells answers only in the first of them
+			// inside the box: the first column of the range takes every shape, the others only those that
+			// start there; likewise for the rows.
+			const std::uint32_t first = cellIndex(x0, y, slot);
+			const QueryShape* s = m_items.data() + m_cellStart[first];
+			const QueryShape* const firstEnd = m_items.data() + m_cellStart[first + 1];
+			const QueryShape* const end = m_items.data() + m_cellStart[first + static_cast<std::uint32_t>(x1 - x0) + 1];
+			const std::uint8_t rowNeeds = y == y0 ? 0 : kFirstRow;
+			for (; s != firstEnd; ++s) {
+				if (((s->firstCell & rowNeeds) == rowNeeds) & takes(*s, filter) & touches(s->box, box)) {
+					visit(*s);
+				}
+			}
+			const std::uint8_t needs = rowNeeds | kFirstColumn;
+			for (; s != end; ++s) {
+				if (((s->firstCell & needs) == needs) & takes(*s, filter) & touches(s->box, box)) {
+					visit(*s);
 				}
 			}
 		}
@@ -198,13 +223,13 @@ void QueryGrid::alongSegment(b2Vec2 from, b2Vec2 to, const QueryFilter& filter, 
 			clip = std::min(clip, visit(s));
 		}
 	};
-	std::int32_t x = cellOf(from.x);
-	std::int32_t y = cellOf(from.y);
-	const std::int32_t endX = cellOf(to.x);
-	const std::int32_t endY = cellOf(to.y);
+	std::int32_t x = coarse(cellOf(from.x));
+	std::int32_t y = coarse(cellOf(from.y));
+	const std::int32_t endX = coarse(cellOf(to.x));
+	const std::int32_t endY = coarse(cellOf(to.y));
 	const std::int64_t cells = std::abs(std::int64_t(endX) - x) + std::abs(std::int64_t(endY) - y) + 1;
 	const LayerMask layers = filter.layers & m_filedLayers;
-	if (m_bucketStart.empty() || cells * std::popcount(layers) > static_cast<std::int64_t>(m_indexed)) {
+	if (m_cellStart.empty() || cells * std::popcount(layers) > static_cast<std::int64_t>(m_indexed)) {
 		for (const QueryShape& s : m_shapes) {
 			test(s);
 		}
@@ -223,10 +248,11 @@ void QueryGrid::alongSegment(b2Vec2 from, b2Vec2 to, const QueryFilter& filter, 
 	const float marginFraction = length > 0.0f ? kMargin / length : 0.0f;
 	const std::int32_t stepX = delta.x > 0.0f ? 1 : -1;
 	const std::int32_t stepY = delta.y > 0.0f ? 1 : -1;
-	const float deltaX = delta.x != 0.0f ? kCellSize / std::abs(delta.x) : kNever;
-	const float deltaY = delta.y != 0.0f ? kCellSize / std::abs(delta.y) : kNever;
-	const auto firstCrossing = [](std::int32_t cell, std::int32_t step, float start, float d) {
-		const float edge = static_cast<float>(step > 0 ? cell + 1 : cell) * kCellSize;
+	const float cellSize = m_cellSize;
+	const float deltaX = delta.x != 0.0f ? cellSize / std::abs(delta.x) : kNever;
+	const float deltaY = delta.y != 0.0f ? cellSize / std::abs(delta.y) : kNever;
+	const auto firstCrossing = [cellSize](std::int32_t cell, std::int32_t step, float start, float d) {
+		const float edge = static_cast<float>(step > 0 ? cell + 1 : cell) * cellSize;
 		return d != 0.0f ? (edge - start) / d : kNever;
 	};
 	float nextX = firstCrossing(x, stepX, from.x, delta.x);
@@ -237,9 +263,10 @@ void QueryGrid::alongSegment(b2Vec2 from, b2Vec2 to, const QueryFilter& filter, 
 		if (clip <= 0.0f || enter > clip + marginFraction) {
 			return;
 		}
-		for (LayerMask rest = layers; rest != 0; rest &= rest - 1) {
-			const std::uint32_t bucket = bucketOf(x, y, std::countr_zero(rest));
-			for (std::uint32_t i = m_bucketStart[bucket]; i < m_bucketStart[bucket + 1]; ++i) {
+		const bool filedArea = x >= m_originX && x < m_originX + m_columns && y >= m_originY && y < m_originY + m_rows;
+		for (LayerMask rest = filedArea ? layers : 0; rest != 0; rest &= rest - 1) {
+			const std::uint32_t cell = cellIndex(x, y, layerSlot(std::countr_zero(rest)));
+			for (std::uint32_t i = m_cellStart[cell]; i < m_cellStart[cell + 1]; ++i) {
 				test(m_items[i]);
 			}
 		}

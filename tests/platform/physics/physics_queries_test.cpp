@@ -248,6 +248,36 @@ TEST_F(PhysicsQueriesTest, OverlapsAndRaysMatchTheShapesOfEverySize) {
 	expectRandomQueries(5);
 }
 
+TEST_F(PhysicsQueriesTest, ShapesFarFromTheCrowdAreFoundAsWellAsTheCrowd) {
+	populate(6);
+	// Small groups kilometres away on every side: the grid then spans far more ground than the crowd fills.
+	const Vec2 groups[] = {Vec2(-3100.0f, 4.0f), Vec2(2500.0f, -1800.0f), Vec2(3.0f, 2900.0f)};
+	std::uint64_t key = 2000;
+	for (const Vec2 at : groups) {
+		for (int i = 0; i < 4; ++i) {
+			Shape s;
+			s.key = key++;
+			s.centre = at + Vec2(static_cast<float>(i) * 1.5f, static_cast<float>(i % 2));
+			s.radius = 0.4f;
+			s.layer = i % 2 == 0 ? kUnit : kWall;
+			add(s);
+		}
+	}
+	world.step(0.02f);
+	expectRandomQueries(7);
+	for (const Vec2 at : groups) {
+		expectOverlap(at, 3.0f, QueryFilter{});
+		expectOverlap(at, 0.5f, QueryFilter{platform::layerBit(kWall), false});
+		expectRay(at - Vec2(20.0f, 0.5f), at + Vec2(20.0f, 1.5f), QueryFilter{});
+		expectRay(at + Vec2(1.0f, 30.0f), at + Vec2(1.5f, -30.0f), QueryFilter{});
+	}
+	// Between the groups, where nothing is, and into a group from afar (the geometry above loses its
+	// precision on longer rays).
+	expectOverlap(Vec2(-1500.0f, -900.0f), 10.0f, QueryFilter{});
+	expectRay(Vec2(-1500.0f, -900.0f), Vec2(-1400.0f, -950.0f), QueryFilter{});
+	expectRay(groups[1] + Vec2(90.0f, 2.0f), groups[1], QueryFilter{});
+}
+
 TEST_F(PhysicsQueriesTest, QueriesSeeChangesMadeSinceTheLastStep) {
 	populate(4);
 	world.step(0.02f);
