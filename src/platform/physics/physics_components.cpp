@@ -52,8 +52,6 @@ void Rigidbody::awake() {
 	def.userKey = gameObject().instanceId();
 	def.enabled = false;
 	m_body = sys.bodies().createBody(def);
-	m_syncedPosition = transform().position();
-	m_syncedRotation = transform().rotation();
 	sys.registerBody(*this);
 	// Shapes that were made before this body existed move onto it.
 	for (Collider* c : gameObject().getComponentsInChildren<Collider>(true)) {
@@ -73,6 +71,7 @@ void Rigidbody::onDisable() {
 
 void Rigidbody::onDestroy() {
 	auto& sys = physics();
+	sys.unregisterBody(*this);
 	for (ColliderId c : sys.bodies().colliders(m_body)) {
 		sys.unregisterCollider(c);
 	}
@@ -135,8 +134,9 @@ void Rigidbody::addTorque(float yawTorque) {
 
 void Rigidbody::movePosition(Vec3 position) {
 	transform().setPosition(position);
-	physics().bodies().setPosition(m_body, toPlane(position));
-	m_syncedPosition = transform().position();
+	auto& sys = physics();
+	sys.bodies().setPosition(m_body, toPlane(position));
+	sys.bodyMoved(*this);
 }
 
 void Rigidbody::setDrag(float linearDamping) {
@@ -277,7 +277,42 @@ void PhysicsSystem::unregisterCollider(ColliderId id) {
 }
 
 void PhysicsSystem::registerBody(Rigidbody& body) {
-	m_bodies.emplace_back(&body);
+	body.m_listIndex = m_bodies.size();
+	Transform& t = body.transform();
+	m_bodies.push_back(BodyEntry{&body, &t, body.m_body, t.position(), t.rotation()});
+	m_bodyHandles.emplace_back(&body);
+}
+
+void PhysicsSystem::unregisterBody(Rigidbody& body) {
+	if (body.m_listIndex < m_bodies.size() && m_bodies[body.m_listIndex].rigidbody == &body) {
+		m_bodies[body.m_listIndex] = BodyEntry{};
+		m_bodyHandles[body.m_listIndex] = nullptr;
+		++m_bodyGaps;
+	}
+	body.m_listIndex = Rigidbody::kNotListed;
+}
+
+void PhysicsSystem::bodyMoved(const Rigidbody& body) {
+	if (body.m_listIndex < m_bodies.size()) {
+		m_bodies[body.m_listIndex].syncedPosition = body.transform().position();
+	}
+}
+
+void PhysicsSystem::compactBodies() {
+	if (m_bodyGaps == 0 || m_bodyGaps * 2 < m_bodies.size()) {
+		return;
+	}
+	std::size_t kept = 0;
+	for (std::size_t i = 0; i < m_bodies.size(); ++i) {
+		if (m_bodies[i].rigidbody != nullptr) {
+			m_bodies[i].rigidbody->m_listIndex = kept;
+			m_bodyHandles[kept] = std::move(m_bodyHandles[i]);
+			m_bodies[kept++] = m_bodies[i];
+		}
+	}
+	m_bodies.resize(kept);
+	m_bodyHandles.resize(kept);
+	m_bodyGaps = 0;
 }
 
 Collider* PhysicsSystem::colliderFor(ColliderId id) const {
@@ -294,15 +329,18 @@ Collider* PhysicsSystem::colliderFor(ColliderId id) const {
 
 void PhysicsSystem::syncToBodies() {
 	// Transforms moved by game code since the last step move their bodies.
-	std::erase_if(m_bodies, [](const Ref<Rigidbody>& r) { return !r; });
-	for (const auto& ref : m_bodies) {
-		Rigidbody& rb = *ref;
-		const Transform& t = rb.transform();
-		if (moved(t.position(), rb.m_syncedPosition)) {
-			m_physics.setPosition(rb.m_body, toPlane(t.position()));
+	compactBodies();
+	for (const BodyEntry& entry : m_bodies) {
+		if (entry.rigidbody == nullptr) {
+			continue;
 		}
-		if (turned(t.rotation(), rb.m_syncedRotation)) {
-			m_physics.setYaw(rb.m_body, yawRadians(t));
+		ZG_ASSERT(m_bodyHandles[entry.rigidbody->m_listIndex].get() == entry.rigidbody);
+		const Transform& t = *entry.transform;
+		if (moved(t.position(), entry.syncedPosition)) {
+			m_physics.setPosition(entry.body, toPlane(t.position()));
+		}
+		if (turned(t.rotation(), entry.syncedRotation)) {
+			m_physics.setYaw(entry.body, yawRadians(t));
 		}
 	}
 	std::erase_if(m_staticShapes, [](const Ref<Collider>& r) { return !r || !r->m_ownBody.isSet(); });
@@ -319,20 +357,20 @@ void PhysicsSystem::syncToBodies() {
 }
 
 void PhysicsSystem::syncFromBodies() {
-	for (const auto& ref : m_bodies) {
-		Rigidbody* rb = ref.get();
+	for (BodyEntry& entry : m_bodies) {
+		const Rigidbody* rb = entry.rigidbody;
 		if (rb == nullptr || !rb->isActiveAndEnabled()) {
 			continue;
 		}
-		Transform& t = rb->transform();
-		const Vec2 p = m_physics.position(rb->m_body);
+		Transform& t = *entry.transform;
+		const Vec2 p = m_physics.position(entry.body);
 		t.setPosition(fromPlane(p, t.position().y));
 		if (!rb->freezeRotation && rb->bodyType != BodyType::Static) {
 			const Vec3 euler = t.eulerAngles();
-			t.setRotation(fromEulerDegrees({euler.x, m_physics.yaw(rb->m_body) * kRadToDeg, euler.z}));
+			t.setRotation(fromEulerDegrees({euler.x, m_physics.yaw(entry.body) * kRadToDeg, euler.z}));
 		}
-		rb->m_syncedPosition = t.position();
-		rb->m_syncedRotation = t.rotation();
+		entry.syncedPosition = t.position();
+		entry.syncedRotation = t.rotation();
 	}
 }
 

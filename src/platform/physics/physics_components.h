@@ -72,9 +72,10 @@ public:
 
 private:
 	friend class PhysicsSystem;
+	static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
 	BodyId m_body;
-	Vec3 m_syncedPosition{0.0f};
-	Quat m_syncedRotation = kIdentityRotation;
+	/// Its place in the system's body list.
+	std::size_t m_listIndex = kNotListed;
 };
 
 /// A collision shape. A trigger reports overlaps and does not push.
@@ -147,6 +148,9 @@ public:
 	void registerCollider(Collider& collider);
 	void unregisterCollider(ColliderId id);
 	void registerBody(Rigidbody& body);
+	void unregisterBody(Rigidbody& body);
+	/// The body was moved with its transform: they are in step.
+	void bodyMoved(const Rigidbody& body);
 
 private:
 	void step();
@@ -165,7 +169,21 @@ private:
 	PhysicsWorld m_physics;
 	std::vector<ColliderEntry> m_colliders;
 	std::vector<Ref<Collider>> m_colliderHandles;
-	std::vector<Ref<Rigidbody>> m_bodies;
+	/// A registered body and where its transform stood when the two were last in step. The list runs in the
+	/// order the bodies came, which Box2D's results depend on; a body that went leaves a gap (its pointer
+	/// cleared by its own onDestroy) until the list is compacted.
+	struct BodyEntry {
+		Rigidbody* rigidbody = nullptr;
+		Transform* transform = nullptr;
+		BodyId body;
+		Vec3 syncedPosition{0.0f};
+		Quat syncedRotation = kIdentityRotation;
+	};
+	/// Closes the gaps once they are as many as the bodies, keeping the order.
+	void compactBodies();
+	std::vector<BodyEntry> m_bodies;
+	std::size_t m_bodyGaps = 0;
+	std::vector<Ref<Rigidbody>> m_bodyHandles;
 	std::vector<Ref<Collider>> m_staticShapes;
 	// Lists reused by every step and query, so that a running battle makes none.
 	std::vector<ContactEvent> m_events;
