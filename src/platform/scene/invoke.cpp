@@ -9,8 +9,6 @@
 namespace platform {
 
 struct InvokeScheduler::Entry {
-	double due = 0.0;
-	std::uint64_t sequence = 0;
 	float period = -1.0f;
 	std::string name;
 	OwnerList* owner = nullptr;
@@ -23,11 +21,11 @@ struct InvokeScheduler::Entry {
 namespace {
 
 // Min-heap on (due, sequence): equal due times run in the order they were scheduled.
-bool later(const std::unique_ptr<InvokeScheduler::Entry>& a, const std::unique_ptr<InvokeScheduler::Entry>& b) {
-	if (a->due != b->due) {
-		return a->due > b->due;
+bool later(const InvokeScheduler::Due& a, const InvokeScheduler::Due& b) {
+	if (a.due != b.due) {
+		return a.due > b.due;
 	}
-	return a->sequence > b->sequence;
+	return a.sequence > b.sequence;
 }
 
 void removeFromOwner(InvokeScheduler::Entry& entry) {
@@ -62,43 +60,46 @@ template <class Pred> void removeIf(InvokeScheduler::OwnerList& owner, Pred pred
 InvokeScheduler::InvokeScheduler() = default;
 
 InvokeScheduler::~InvokeScheduler() {
-	for (auto& entry : m_heap) {
-		removeFromOwner(*entry);
+	for (const Due& due : m_heap) {
+		removeFromOwner(*due.entry);
 	}
 }
 
 void InvokeScheduler::schedule(OwnerList& owner, std::shared_ptr<detail::Anchor> anchor, std::string name, double now,
 							   float delay, float period, std::function<void()> fn) {
-	std::unique_ptr<Entry> entry = takeEntry();
-	entry->cancelled = false;
-	entry->due = now + std::max(0.0f, delay);
-	entry->sequence = m_sequence++;
-	entry->period = period;
-	entry->name = std::move(name);
-	entry->owner = &owner;
-	entry->ownerIndex = owner.size();
-	entry->anchor = std::move(anchor);
-	entry->fn = std::move(fn);
-	owner.push_back(entry.get());
-	m_heap.push_back(std::move(entry));
+	Entry& entry = takeEntry();
+	entry.cancelled = false;
+	entry.period = period;
+	entry.name = std::move(name);
+	entry.owner = &owner;
+	entry.ownerIndex = owner.size();
+	entry.anchor = std::move(anchor);
+	entry.fn = std::move(fn);
+	owner.push_back(&entry);
+	push(now + std::max(0.0f, delay), entry);
+}
+
+void InvokeScheduler::push(double due, Entry& entry) {
+	m_heap.push_back({due, m_sequence++, &entry});
 	std::push_heap(m_heap.begin(), m_heap.end(), later);
 }
 
-std::unique_ptr<InvokeScheduler::Entry> InvokeScheduler::takeEntry() {
+InvokeScheduler::Entry& InvokeScheduler::takeEntry() {
 	if (m_spent.empty()) {
-		return std::make_unique<Entry>();
+		m_entries.push_back(std::make_unique<Entry>());
+		return *m_entries.back();
 	}
-	std::unique_ptr<Entry> entry = std::move(m_spent.back());
+	Entry* entry = m_spent.back();
 	m_spent.pop_back();
-	return entry;
+	return *entry;
 }
 
-void InvokeScheduler::recycle(std::unique_ptr<Entry> entry) {
-	removeFromOwner(*entry);
+void InvokeScheduler::recycle(Entry& entry) {
+	removeFromOwner(entry);
 	// What the call held goes now; the name keeps its storage for the next one.
-	entry->fn = nullptr;
-	entry->anchor.reset();
-	m_spent.push_back(std::move(entry));
+	entry.fn = nullptr;
+	entry.anchor.reset();
+	m_spent.push_back(&entry);
 }
 
 void InvokeScheduler::cancel(OwnerList& owner, std::string_view name) {
@@ -114,34 +115,32 @@ bool InvokeScheduler::isPending(const OwnerList& owner, std::string_view name) {
 }
 
 void InvokeScheduler::runDue(double now) {
-	while (!m_heap.empty() && m_heap.front()->due <= now) {
+	while (!m_heap.empty() && m_heap.front().due <= now) {
 		std::pop_heap(m_heap.begin(), m_heap.end(), later);
-		std::unique_ptr<Entry> entry = std::move(m_heap.back());
+		const double due = m_heap.back().due;
+		Entry& entry = *m_heap.back().entry;
 		m_heap.pop_back();
-		if (entry->cancelled || !entry->anchor->alive) {
-			recycle(std::move(entry));
+		if (entry.cancelled || !entry.anchor->alive) {
+			recycle(entry);
 			continue;
 		}
-		const bool repeating = entry->period >= 0.0f;
+		const bool repeating = entry.period >= 0.0f;
 		if (!repeating) {
-			removeFromOwner(*entry);
+			removeFromOwner(entry);
 		}
 		try {
-			entry->fn();
+			entry.fn();
 		} catch (const std::exception& e) {
-			logError("delayed call \"" + entry->name + "\" threw: " + e.what());
+			logError("delayed call \"" + entry.name + "\" threw: " + e.what());
 		} catch (...) {
-			logError("delayed call \"" + entry->name + "\" threw");
+			logError("delayed call \"" + entry.name + "\" threw");
 		}
-		if (!repeating || entry->cancelled || !entry->anchor->alive) {
-			recycle(std::move(entry));
+		if (!repeating || entry.cancelled || !entry.anchor->alive) {
+			recycle(entry);
 			continue;
 		}
 		// A zero period would spin in this loop; it runs once per frame instead.
-		entry->due = entry->period > 0.0f ? entry->due + entry->period : now + 1e-9;
-		entry->sequence = m_sequence++;
-		m_heap.push_back(std::move(entry));
-		std::push_heap(m_heap.begin(), m_heap.end(), later);
+		push(entry.period > 0.0f ? due + entry.period : now + 1e-9, entry);
 	}
 }
 

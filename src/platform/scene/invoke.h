@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,14 +37,23 @@ public:
 	void runDue(double now);
 	std::size_t pendingCount() const { return m_heap.size(); }
 
+	/// A pending call in the heap: its time and order kept by value, so that ordering reads no entry.
+	struct Due {
+		double due = 0.0;
+		std::uint64_t sequence = 0;
+		Entry* entry = nullptr;
+	};
+
 private:
 	/// An entry for a new call: a spent one when there is one, so that a steady rhythm of calls allocates
 	/// nothing once it has run a while.
-	std::unique_ptr<Entry> takeEntry();
-	void recycle(std::unique_ptr<Entry> entry);
+	Entry& takeEntry();
+	void recycle(Entry& entry);
+	void push(double due, Entry& entry);
 
-	std::vector<std::unique_ptr<Entry>> m_heap;
-	std::vector<std::unique_ptr<Entry>> m_spent;
+	std::vector<Due> m_heap;
+	std::vector<std::unique_ptr<Entry>> m_entries; // every entry made, pending or spent
+	std::vector<Entry*> m_spent;
 	std::uint64_t m_sequence = 0;
 };
 

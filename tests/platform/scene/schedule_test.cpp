@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace platform;
 using testing::ElementsAre;
 
@@ -215,6 +217,32 @@ TEST_F(ScheduleTest, ARoutineOnAnInactiveObjectIsRefusedWithALogLine) {
 	auto r = []() -> Routine { co_return; };
 	EXPECT_FALSE(host.startRoutine(r()));
 	EXPECT_TRUE(log().contains("inactive"));
+}
+
+TEST_F(ScheduleTest, ManyDelayedCallsFireByTimeThenInTheOrderTheyWereScheduled) {
+	// Ties everywhere, a repeating call coming round between them, and calls added while others run.
+	std::vector<int> fired;
+	for (int i = 0; i < 60; ++i) {
+		const float delay = static_cast<float>((i * 7) % 4) * 0.125f;
+		host.invoke("Call", delay, [&, i] { fired.push_back(i); });
+	}
+	host.invokeRepeating("Tick", 0.0625f, 0.125f, [&] {
+		fired.push_back(100);
+		host.invoke("Echo", 0.0f, [&] { fired.push_back(200); });
+	});
+	advance(0.5);
+	host.cancelInvoke("Tick");
+	std::vector<int> expected;
+	for (int slot = 0; slot < 4; ++slot) {
+		for (int i = 0; i < 60; ++i) {
+			if ((i * 7) % 4 == slot) {
+				expected.push_back(i);
+			}
+		}
+		expected.push_back(100);
+		expected.push_back(200);
+	}
+	EXPECT_EQ(fired, expected);
 }
 
 } // namespace
