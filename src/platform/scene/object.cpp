@@ -111,6 +111,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 			m_owner.world().moveToScene(m_owner, *parent->m_owner.m_scene);
 		}
 	}
+	m_owner.refreshChainActive();
 	if (keepWorld) {
 		setPosition(worldPos);
 		setRotation(worldRot);
@@ -205,16 +206,16 @@ void GameObject::setLayer(int layer) {
 	m_layer = layer;
 }
 
-bool GameObject::activeInHierarchy() const {
-	if (m_isTemplate) {
-		return false;
+void GameObject::refreshChainActive() {
+	const Transform* parent = m_transform.parent();
+	const bool chainActive = m_activeSelf && (parent == nullptr || parent->gameObject().m_chainActive);
+	if (chainActive == m_chainActive) {
+		return; // the children's chains are as they were
 	}
-	for (const Transform* t = &m_transform; t != nullptr; t = t->parent()) {
-		if (!t->gameObject().m_activeSelf) {
-			return false;
-		}
+	m_chainActive = chainActive;
+	for (Transform* child : m_transform.children()) {
+		child->gameObject().refreshChainActive();
 	}
-	return true;
 }
 
 void GameObject::setActive(bool active) {
@@ -223,6 +224,7 @@ void GameObject::setActive(bool active) {
 	}
 	const bool wasActive = activeInHierarchy();
 	m_activeSelf = active;
+	refreshChainActive();
 	m_world.onObjectActivityChanged(*this, wasActive);
 }
 

@@ -200,7 +200,7 @@ public:
 
 	/// The object's own flag; activeInHierarchy also needs every parent active.
 	bool activeSelf() const { return m_activeSelf; }
-	bool activeInHierarchy() const;
+	bool activeInHierarchy() const { return m_chainActive && !m_isTemplate; }
 	/// Runs onEnable/onDisable (and first awakes) across the hierarchy at once; deactivation stops routines.
 	void setActive(bool active);
 
@@ -223,6 +223,8 @@ public:
 private:
 	friend class World;
 	friend class Transform;
+	/// Works m_chainActive out again from the parent's, down the children whose chain changes with it.
+	void refreshChainActive();
 	bool m_isTemplate = false;
 	World& m_world;
 	Transform m_transform;
@@ -230,6 +232,8 @@ private:
 	std::string m_tag = "Untagged";
 	int m_layer = 0;
 	bool m_activeSelf = true;
+	// Whether this object and every parent are active by their own flags; kept as they change.
+	bool m_chainActive = true;
 	bool m_destroyRequested = false;
 	Scene* m_scene = nullptr;
 	std::vector<std::unique_ptr<Component>> m_components;
@@ -322,6 +326,8 @@ private:
 	bool m_enabledState = false; // whether onEnable ran without a matching onDisable
 	bool m_destroyRequested = false;
 	std::uint64_t m_routineEpoch = 0;
+	// Where it sits in each of the world's frame hook lists it is on.
+	std::uint32_t m_frameHookSlots[kFrameHookCount] = {};
 	InvokeScheduler::OwnerList m_invokes;
 };
 

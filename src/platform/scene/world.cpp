@@ -4,6 +4,7 @@
 #include "platform/base/log.h"
 
 #include <algorithm>
+#include <bit>
 #include <exception>
 #include <typeinfo>
 #include <unordered_set>
@@ -95,6 +96,7 @@ GameObject& World::cloneHierarchy(const GameObject& original, Transform* parent,
 	copy.m_tag = original.m_tag;
 	copy.m_layer = original.m_layer;
 	copy.m_activeSelf = original.m_activeSelf;
+	copy.refreshChainActive();
 	copy.transform().setLocalPosition(original.transform().localPosition());
 	copy.transform().setLocalRotation(original.transform().localRotation());
 	copy.transform().setLocalScale(original.transform().localScale());
@@ -161,7 +163,12 @@ void World::attachComponent(GameObject& object, std::unique_ptr<Component> compo
 	m_components.push_back(&c);
 	for (int hook = 0; hook < kFrameHookCount; ++hook) {
 		if ((c.m_frameHooks & frameHookBit(static_cast<FrameHook>(hook))) != 0) {
-			m_frameHookLists[hook].push_back(&c);
+			std::vector<Component*>& list = m_frameHookLists[hook];
+			c.m_frameHookSlots[hook] = static_cast<std::uint32_t>(list.size());
+			list.push_back(&c);
+			if (list.size() > m_frameHookLive[hook].size() * 64) {
+				m_frameHookLive[hook].push_back(0);
+			}
 		}
 	}
 	fileByType(c);
@@ -207,6 +214,41 @@ const std::vector<Component*>& World::typeIndex(std::type_index type, TypeTest t
 	return m_typeLists.back().components;
 }
 
+void World::refreshFrameHooks(Component& c) {
+	const bool live = c.m_started && c.m_enabledState && c.alive();
+	for (int hook = 0; hook < kFrameHookCount; ++hook) {
+		if ((c.m_frameHooks & frameHookBit(static_cast<FrameHook>(hook))) == 0) {
+			continue;
+		}
+		const std::uint32_t slot = c.m_frameHookSlots[hook];
+		std::uint64_t& word = m_frameHookLive[hook][slot / 64];
+		const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+		word = live ? (word | bit) : (word & ~bit);
+	}
+}
+
+void World::compactFrameHooks() {
+	for (int hook = 0; hook < kFrameHookCount; ++hook) {
+		std::vector<Component*>& list = m_frameHookLists[hook];
+		std::vector<std::uint64_t>& live = m_frameHookLive[hook];
+		std::size_t kept = 0;
+		for (Component* c : list) {
+			if (!c->alive()) {
+				continue;
+			}
+			c->m_frameHookSlots[hook] = static_cast<std::uint32_t>(kept);
+			list[kept++] = c;
+		}
+		list.resize(kept);
+		live.assign((kept + 63) / 64, 0);
+		for (std::size_t i = 0; i < kept; ++i) {
+			if (list[i]->m_started && list[i]->m_enabledState) {
+				live[i / 64] |= std::uint64_t{1} << (i % 64);
+			}
+		}
+	}
+}
+
 void World::wake(Component& c) {
 	if (c.m_awoken || c.m_destroyRequested) {
 		return;
@@ -220,6 +262,9 @@ void World::activateComponent(Component& c) {
 		return;
 	}
 	c.m_enabledState = true;
+	if (c.m_started) {
+		refreshFrameHooks(c);
+	}
 	callHook(c, &Component::onEnable);
 	if (!c.m_started && !c.m_startQueued && c.isActiveAndEnabled()) {
 		c.m_startQueued = true;
@@ -232,6 +277,9 @@ void World::deactivateComponent(Component& c) {
 		return;
 	}
 	c.m_enabledState = false;
+	if (c.m_started) {
+		refreshFrameHooks(c);
+	}
 	callHook(c, &Component::onDisable);
 }
 
@@ -401,6 +449,9 @@ void World::destroyNow() {
 			InvokeScheduler::cancelAll(c->m_invokes);
 			++c->m_routineEpoch;
 			c->m_anchor->alive = false;
+			if (c->m_started) {
+				refreshFrameHooks(*c);
+			}
 		}
 		std::vector<GameObject*> roots;
 		roots.swap(m_destroyQueue);
@@ -436,6 +487,9 @@ void World::destroyObjectImmediately(GameObject& root) {
 			InvokeScheduler::cancelAll(c->m_invokes);
 			++c->m_routineEpoch;
 			c->m_anchor->alive = false;
+			if (c->m_started) {
+				refreshFrameHooks(*c);
+			}
 		}
 	}
 	// Its parent lets go of it with the rest of the batch (see detachDestroyedChildren).
@@ -457,6 +511,7 @@ void World::detachDestroyedChildren() {
 				return false;
 			}
 			child->m_parent = nullptr;
+			child->gameObject().refreshChainActive();
 			return true;
 		});
 	}
@@ -466,9 +521,7 @@ void World::detachDestroyedChildren() {
 void World::eraseDestroyed() {
 	auto dead = [](const Component* c) { return !c->alive(); };
 	std::erase_if(m_components, dead);
-	for (std::vector<Component*>& list : m_frameHookLists) {
-		std::erase_if(list, dead);
-	}
+	compactFrameHooks();
 	for (TypeList& list : m_typeLists) {
 		std::erase_if(list.components, dead);
 	}
@@ -535,19 +588,28 @@ void World::runPendingStarts() {
 				continue;
 			}
 			c->m_started = true;
+			refreshFrameHooks(*c);
 			callHook(*c, &Component::start);
 		}
 	}
 }
 
 void World::forEachStarted(FrameHook list, void (Component::*hook)()) {
-	// By index, and only those there when it began: a hook may add components.
+	// By index, and only those there when it began: a hook may add components. A hook may also switch later
+	// ones on or off, so the word of bits is read afresh after every call.
 	const std::vector<Component*>& components = m_frameHookLists[static_cast<int>(list)];
+	const std::vector<std::uint64_t>& live = m_frameHookLive[static_cast<int>(list)];
 	const std::size_t count = components.size();
-	for (std::size_t i = 0; i < count; ++i) {
-		Component* c = components[i];
-		if (c->m_started && c->m_enabledState && c->alive()) {
-			callHook(*c, hook);
+	for (std::size_t word = 0; word * 64 < count; ++word) {
+		std::uint64_t bits = live[word];
+		while (bits != 0) {
+			const int bit = std::countr_zero(bits);
+			const std::size_t i = word * 64 + static_cast<std::size_t>(bit);
+			if (i >= count) {
+				break;
+			}
+			callHook(*components[i], hook);
+			bits = bit == 63 ? 0 : live[word] & (~std::uint64_t{0} << (bit + 1));
 		}
 	}
 }

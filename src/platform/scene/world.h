@@ -123,6 +123,10 @@ private:
 	void runPendingStarts();
 	void runPhysicsStep();
 	void forEachStarted(FrameHook list, void (Component::*hook)());
+	/// Sets the component's bits in the frame hook lists it is on from its state.
+	void refreshFrameHooks(Component& c);
+	/// Takes the destroyed components out of the frame hook lists; the others keep their order.
+	void compactFrameHooks();
 	using TypeTest = bool (*)(const Component&);
 	const std::vector<Component*>& typeIndex(std::type_index type, TypeTest test) const;
 	/// Files a new component in the lists of the types asked for that it is of.
@@ -150,6 +154,9 @@ private:
 	std::vector<Component*> m_components; // creation order, live and attached
 	// Per frame hook, the components whose kind overrides it, in creation order: a frame visits only those.
 	std::vector<Component*> m_frameHookLists[kFrameHookCount];
+	// Per frame hook, a bit per entry of its list: set while the component is started, enabled and active,
+	// and alive. A frame skips the rest without touching them (pooled objects lying idle, hidden children).
+	std::vector<std::uint64_t> m_frameHookLive[kFrameHookCount];
 	// Per type asked for by the finds, its components in creation order (see componentsOfType).
 	struct TypeList {
 		TypeTest test = nullptr;

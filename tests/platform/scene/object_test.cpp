@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -347,4 +348,135 @@ TEST_F(ObjectTest, AFindKeepsUpWithComponentsThatComeAndGoAfterItsFirstAsk) {
 	step(1);
 	EXPECT_EQ(world().findObjectOfType<Second>(), copied);
 	EXPECT_EQ(world().findObjectsOfType<Marked>(true), (std::vector<Marked*>{&early, &again, copied}));
+}
+
+namespace live_hooks {
+
+// Writes its index to a shared list on every update; `then` runs after it.
+struct Tally : Component {
+	std::vector<int>* visits = nullptr;
+	int index = 0;
+	std::function<void()> then;
+	void update() override {
+		visits->push_back(index);
+		if (then) {
+			then();
+		}
+	}
+};
+
+} // namespace live_hooks
+
+TEST_F(ObjectTest, AFrameVisitsOnlyLiveComponentsInCreationOrderAndSeesSwitchesMadeEarlierInIt) {
+	using namespace live_hooks;
+	// Enough of them to span several words of the world's bookkeeping.
+	constexpr int kCount = 140;
+	std::vector<int> visits;
+	std::vector<Tally*> tallies;
+	GameObject& hidden = world().createObject("hidden");
+	auto add = [&](Transform* parent) {
+		auto& tally = world().createObject("t", parent).addComponent<Tally>();
+		tally.visits = &visits;
+		tally.index = static_cast<int>(tallies.size());
+		tallies.push_back(&tally);
+	};
+	for (int i = 0; i < kCount; ++i) {
+		add(i == 70 ? &hidden.transform() : nullptr);
+	}
+	step(1);
+	hidden.setActive(false);
+	tallies[5]->gameObject().setActive(false);
+	tallies[50]->setEnabled(false);
+	tallies[64]->setEnabled(false);
+	// One earlier in the pass switches later ones on and off, near and far, and adds one that starts next frame.
+	tallies[10]->then = [&] {
+		tallies[40]->setEnabled(false);
+		tallies[50]->setEnabled(true);
+		tallies[64]->setEnabled(true);
+		tallies[127]->setEnabled(false);
+		tallies[10]->then = nullptr;
+	};
+	tallies[120]->then = [&] {
+		tallies[3]->setEnabled(false); // already visited in this pass
+		add(nullptr);
+		tallies[120]->then = nullptr;
+	};
+	auto allBut = [&](std::vector<int> skipped, int count) {
+		std::vector<int> expected;
+		for (int i = 0; i < count; ++i) {
+			if (std::find(skipped.begin(), skipped.end(), i) == skipped.end()) {
+				expected.push_back(i);
+			}
+		}
+		return expected;
+	};
+	visits.clear();
+	step(1);
+	EXPECT_EQ(visits, allBut({5, 40, 70, 127}, kCount));
+	visits.clear();
+	step(1);
+	EXPECT_EQ(visits, allBut({3, 5, 40, 70, 127}, kCount + 1));
+
+	// Back on under its parent, and the list closing up after a destruction, keep creation order.
+	hidden.setActive(true);
+	world().destroy(tallies[2]->gameObject());
+	step(1);
+	visits.clear();
+	step(1);
+	EXPECT_EQ(visits, allBut({2, 3, 5, 40, 127}, kCount + 1));
+}
+
+TEST_F(ObjectTest, ActiveInHierarchyFollowsEveryFlagUpTheChainThroughMovesAndCopies) {
+	GameObject& root = world().createObject("root");
+	GameObject& mid = world().createObject("mid", &root.transform());
+	GameObject& leaf = world().createObject("leaf", &mid.transform());
+	world().createObject("deep", &leaf.transform());
+	GameObject& other = world().createObject("other");
+	GameObject& shelf = world().createTemplate("shelf");
+	// The rule itself: not a template, and every object up the chain active by its own flag.
+	auto walked = [](const GameObject& o) {
+		for (const Transform* t = &o.transform(); t != nullptr; t = t->parent()) {
+			if (!t->gameObject().activeSelf()) {
+				return false;
+			}
+		}
+		return !o.isTemplate();
+	};
+	struct Move {
+		const char* what;
+		std::function<void()> run;
+	};
+	const std::vector<Move> moves = {
+		{"mid off", [&] { mid.setActive(false); }},
+		{"leaf to another root", [&] { leaf.transform().setParent(&other.transform()); }},
+		{"other off", [&] { other.setActive(false); }},
+		{"leaf back under the inactive mid", [&] { leaf.transform().setParent(&mid.transform()); }},
+		{"root off, mid on",
+		 [&] {
+			 root.setActive(false);
+			 mid.setActive(true);
+		 }},
+		{"a copy of the inactive mid, inactive itself", [&] { world().instantiate(mid, &other.transform()); }},
+		{"root on", [&] { root.setActive(true); }},
+		{"a copy of the mid under the root", [&] { world().instantiate(mid, &root.transform()); }},
+		{"other on", [&] { other.setActive(true); }},
+		{"leaf off, then its parent off and on",
+		 [&] {
+			 leaf.setActive(false);
+			 mid.setActive(false);
+			 mid.setActive(true);
+		 }},
+		{"leaf on and made a root",
+		 [&] {
+			 leaf.setActive(true);
+			 leaf.transform().setParent(nullptr);
+		 }},
+	};
+	for (const Move& move : moves) {
+		move.run();
+		for (const auto& object : world().objects()) {
+			EXPECT_EQ(object->activeInHierarchy(), walked(*object)) << move.what << ": " << object->name();
+		}
+	}
+	EXPECT_FALSE(world().createObject("on the shelf", &shelf.transform()).activeInHierarchy());
 }
