@@ -51,10 +51,15 @@ void RenderSystem::registerDrawable(Drawable& drawable) {
 }
 
 void RenderSystem::render() {
-	std::erase_if(m_drawables, [](const Entry& e) {
-		const Drawable* d = e.drawable.get();
-		return d == nullptr || d->m_registration != e.registration;
-	});
+	// Without a renderer nothing is drawn: stale entries are dropped only once they could outnumber the
+	// live ones, which keeps the list small at a fraction of the cost of a pass every frame.
+	if (m_renderer != nullptr || m_drawables.size() >= 2 * m_liveAfterPrune + kPruneSlack) {
+		std::erase_if(m_drawables, [](const Entry& e) {
+			const Drawable* d = e.drawable.get();
+			return d == nullptr || d->m_registration != e.registration;
+		});
+		m_liveAfterPrune = m_drawables.size();
+	}
 	if (m_renderer == nullptr) {
 		return;
 	}

@@ -68,9 +68,13 @@ private:
 		std::function<void(Renderer&)> drawer;
 	};
 
+	/// Entries beyond twice the live ones that an undrawn world lets pile up before it drops them.
+	static constexpr std::size_t kPruneSlack = 256;
+
 	World& m_world;
 	Renderer* m_renderer = nullptr;
 	std::vector<Entry> m_drawables;
+	std::size_t m_liveAfterPrune = 0;
 	std::vector<Overlay> m_overlays;
 	int m_nextOverlay = 1;
 	std::uint64_t m_nextRegistration = 1;

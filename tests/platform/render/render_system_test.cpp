@@ -269,6 +269,30 @@ TEST_F(RenderSystemTest, ABeamFadesBetweenItsEndsAndKeepsAnEndWhoseObjectWent) {
 	EXPECT_GT(difference(pixelsAt(nearEnd), groundAtEnd), 0.3f) << "the end stays where its object was";
 }
 
+/// Counts its draws.
+class CountingDrawable : public Drawable {
+public:
+	std::unique_ptr<Component> clone() const override { return cloneAs(*this); }
+	void draw(Renderer&) const override { ++draws; }
+	mutable int draws = 0;
+};
+
+TEST_F(RenderSystemTest, ADrawableSwitchedOffAndOnWhileNothingDrawsIsDrawnOnceWhenDrawingStarts) {
+	render().setRenderer(nullptr);
+	auto& counted = world().createObject("Counted").addComponent<CountingDrawable>();
+	auto& others = world().createObject("Others");
+	for (int i = 0; i < 2000; ++i) {
+		counted.setEnabled(false);
+		counted.setEnabled(true);
+		others.addComponent<CountingDrawable>().setEnabled(false);
+		step();
+	}
+	EXPECT_EQ(counted.draws, 0);
+	render().setRenderer(renderer.get());
+	step();
+	EXPECT_EQ(counted.draws, 1);
+}
+
 using MainCameraTest = testing_support::HeadlessWorldTest;
 
 TEST_F(MainCameraTest, TheTaggedCameraWinsElseTheFirstMadeAndOnlyLiveShownOnesCount) {
