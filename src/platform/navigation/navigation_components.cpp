@@ -1,5 +1,6 @@
 #include "platform/navigation/navigation_components.h"
 
+#include "platform/base/assert.h"
 #include "platform/base/log.h"
 #include "platform/physics/physics_components.h"
 #include "platform/physics/plane.h"
@@ -294,8 +295,8 @@ bool NavMeshSystem::build(NavMeshDef def) {
 		taken[i]->m_area = static_cast<int>(given + i);
 	}
 	compactAgents();
-	for (const Ref<NavMeshAgent>& agent : m_agents) {
-		attach(*agent);
+	for (const AgentEntry& entry : m_agents) {
+		attach(*entry.agent);
 	}
 	return true;
 }
@@ -322,9 +323,9 @@ bool NavMeshSystem::buildFromColliders(const NavSceneDef& scene) {
 
 void NavMeshSystem::clear() {
 	if (m_mesh) {
-		for (const Ref<NavMeshAgent>& agent : m_agents) {
-			if (agent) {
-				agent->m_id = {};
+		for (const AgentEntry& entry : m_agents) {
+			if (entry.agent != nullptr) {
+				entry.agent->m_id = {};
 			}
 		}
 	}
@@ -365,10 +366,11 @@ void NavMeshSystem::attach(NavMeshAgent& agent) {
 }
 
 void NavMeshSystem::addAgent(NavMeshAgent& agent) {
-	const bool known = agent.m_listIndex < m_agents.size() && m_agents[agent.m_listIndex].get() == &agent;
+	const bool known = agent.m_listIndex < m_agents.size() && m_agents[agent.m_listIndex].agent == &agent;
 	if (!known) {
 		agent.m_listIndex = m_agents.size();
-		m_agents.emplace_back(&agent);
+		m_agents.push_back(AgentEntry{&agent, &agent.transform()});
+		m_agentHandles.emplace_back(&agent);
 	}
 	if (!agent.m_id.isSet()) {
 		attach(agent);
@@ -380,8 +382,9 @@ void NavMeshSystem::removeAgent(NavMeshAgent& agent) {
 		m_mesh->removeAgent(agent.m_id);
 	}
 	agent.m_id = {};
-	if (agent.m_listIndex < m_agents.size() && m_agents[agent.m_listIndex].rawTarget() == &agent) {
-		m_agents[agent.m_listIndex] = nullptr;
+	if (agent.m_listIndex < m_agents.size() && m_agents[agent.m_listIndex].agent == &agent) {
+		m_agents[agent.m_listIndex] = AgentEntry{};
+		m_agentHandles[agent.m_listIndex] = nullptr;
 		++m_agentGaps;
 	}
 	agent.m_listIndex = NavMeshAgent::kNotListed;
@@ -392,13 +395,15 @@ void NavMeshSystem::compactAgents() {
 		return;
 	}
 	std::size_t kept = 0;
-	for (Ref<NavMeshAgent>& ref : m_agents) {
-		if (NavMeshAgent* agent = ref.get()) {
+	for (std::size_t i = 0; i < m_agents.size(); ++i) {
+		if (NavMeshAgent* agent = m_agents[i].agent) {
 			agent->m_listIndex = kept;
-			m_agents[kept++] = std::move(ref);
+			m_agentHandles[kept] = std::move(m_agentHandles[i]);
+			m_agents[kept++] = m_agents[i];
 		}
 	}
 	m_agents.resize(kept);
+	m_agentHandles.resize(kept);
 	m_agentGaps = 0;
 }
 
@@ -408,21 +413,22 @@ void NavMeshSystem::stepAgents() {
 	if (!m_mesh || m_agents.empty()) {
 		return;
 	}
-	for (const Ref<NavMeshAgent>& ref : m_agents) {
-		if (const NavMeshAgent* agent = ref.get(); agent != nullptr && agent->m_id.isSet()) {
-			m_mesh->setPosition(agent->m_id, toPlane(agent->transform().position()));
+	for (const AgentEntry& entry : m_agents) {
+		if (const NavMeshAgent* agent = entry.agent; agent != nullptr && agent->m_id.isSet()) {
+			ZG_ASSERT(m_agentHandles[agent->m_listIndex].get() == agent);
+			m_mesh->setPosition(agent->m_id, toPlane(entry.transform->position()));
 		}
 	}
 	m_mesh->updateAgents(kFixedStep);
 	PhysicsWorld& bodies = m_world.system<PhysicsSystem>().bodies();
 	for (std::size_t i = 0; i < m_agents.size(); ++i) {
-		NavMeshAgent* agent = m_agents[i].get();
+		NavMeshAgent* agent = m_agents[i].agent;
 		if (agent == nullptr || !agent->m_id.isSet()) {
 			continue;
 		}
 		const Vec2 v = m_mesh->desiredVelocity(agent->m_id);
 		const bool moving = glm::dot(v, v) > 0.0f;
-		Transform& t = agent->transform();
+		Transform& t = *m_agents[i].transform;
 		if (Rigidbody* body = agent->getComponent<Rigidbody>(); body != nullptr && body->body().isSet()) {
 			// An idle agent leaves its body to game code; a moving one drives it and brakes it to rest once.
 			if (moving || agent->m_driving) {

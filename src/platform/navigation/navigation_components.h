@@ -136,8 +136,16 @@ private:
 
 	World& m_world;
 	std::optional<NavMesh> m_mesh;
+	/// A listed agent and its transform. The agent's own removeAgent (on disable and destroy) clears its entry,
+	/// so that the steps reach it without a trip through its handle; the handles beside check that in debug
+	/// builds.
+	struct AgentEntry {
+		NavMeshAgent* agent = nullptr;
+		Transform* transform = nullptr;
+	};
 	// In the order the agents came (their steps run in it); a leaving agent leaves an empty entry.
-	std::vector<Ref<NavMeshAgent>> m_agents;
+	std::vector<AgentEntry> m_agents;
+	std::vector<Ref<NavMeshAgent>> m_agentHandles;
 	std::size_t m_agentGaps = 0;
 };
 

@@ -215,6 +215,9 @@ public:
 	std::vector<RayHit> rayCastAll(Vec2 origin, Vec2 direction, float maxDistance, QueryFilter filter = {}) const;
 	/// Whether any collider crosses the segment from `from` to `to`.
 	bool lineCast(Vec2 from, Vec2 to, QueryFilter filter = {}) const;
+	/// Drops what the queries keep between changes; the next query rebuilds it. For a caller about to move a
+	/// great many bodies before it steps (each change would otherwise be recorded for the queries).
+	void discardQueries();
 
 private:
 	struct Impl;

@@ -293,7 +293,8 @@ void PhysicsSystem::unregisterBody(Rigidbody& body) {
 }
 
 void PhysicsSystem::bodyMoved(const Rigidbody& body) {
-	if (body.m_listIndex < m_bodies.size()) {
+	// A copy made from a listed body carries its index until it wakes: only the listed body itself counts.
+	if (body.m_listIndex < m_bodies.size() && m_bodies[body.m_listIndex].rigidbody == &body) {
 		m_bodies[body.m_listIndex].syncedPosition = body.transform().position();
 	}
 }
@@ -375,6 +376,9 @@ void PhysicsSystem::syncFromBodies() {
 }
 
 void PhysicsSystem::step() {
+	// The sync moves many bodies and the step all of them: no query comes between, so the grid goes now
+	// rather than record after record.
+	m_physics.discardQueries();
 	syncToBodies();
 	m_physics.step(kFixedStep);
 	syncFromBodies();

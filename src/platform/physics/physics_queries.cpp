@@ -264,6 +264,10 @@ std::vector<RayHit> PhysicsWorld::rayCastAll(Vec2 origin, Vec2 direction, float 
 	return hits;
 }
 
+void PhysicsWorld::discardQueries() {
+	m_impl->queriesStale = true;
+}
+
 bool PhysicsWorld::lineCast(Vec2 from, Vec2 to, QueryFilter filter) const {
 	const Vec2 delta = to - from;
 	const std::optional<Ray> ray = makeRay(from, delta, std::hypot(delta.x, delta.y));
