@@ -176,6 +176,7 @@ void PhysicsWorld::Impl::createFixture(std::uint32_t colliderIndex) {
 		} else {
 			slot.queryOnlyShape = std::make_unique<b2PolygonShape>(polygon);
 		}
+		slot.builtShape = slot.queryOnlyShape.get();
 		return;
 	}
 	fixtureDef.isSensor = def.isTrigger;
@@ -184,6 +185,7 @@ void PhysicsWorld::Impl::createFixture(std::uint32_t colliderIndex) {
 	fixtureDef.restitution = def.restitution;
 	fixtureDef.userData.pointer = colliderIndex;
 	slot.fixture = owner.body->CreateFixture(&fixtureDef);
+	slot.builtShape = slot.fixture->GetShape();
 	applyMassOverride(owner);
 }
 
@@ -195,6 +197,7 @@ void PhysicsWorld::Impl::destroyFixture(std::uint32_t colliderIndex) {
 	ColliderSlot& slot = colliders[colliderIndex];
 	touchQueries(colliderIndex);
 	slot.queryOnlyShape.reset();
+	slot.builtShape = nullptr;
 	if (slot.fixture == nullptr) {
 		return;
 	}
@@ -222,6 +225,7 @@ void PhysicsWorld::Impl::releaseCollider(std::uint32_t colliderIndex) {
 	slot.alive = false;
 	slot.fixture = nullptr;
 	slot.queryOnlyShape.reset();
+	slot.builtShape = nullptr;
 	slot.partners.clear();
 	slot.def = ColliderDef();
 	slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
@@ -315,6 +319,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
 		m_impl->touchQueries(collider);
 		m_impl->colliders[collider].fixture = nullptr;
 		m_impl->colliders[collider].queryOnlyShape.reset();
+		m_impl->colliders[collider].builtShape = nullptr;
 		m_impl->dropPairsOf(collider);
 		m_impl->releaseCollider(collider);
 	}

@@ -34,6 +34,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 		// takes no mass from it): kept out of Box2D, whose tree a level-sized ground box would spoil for
 		// everything else, and seen by the queries only.
 		std::unique_ptr<b2Shape> queryOnlyShape;
+		/// The shape of the fixture or the query-only shape; null while disabled. Kept here, so that the queries'
+		/// records are made without a trip through the fixture.
+		const b2Shape* builtShape = nullptr;
 		std::uint32_t generation = 1;
 		bool alive = false;
 		std::uint32_t bodyIndex = 0;
@@ -46,8 +49,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 		std::vector<std::uint64_t> partners;
 
 		/// Whether its shape is made (it is enabled), in Box2D or out of it.
-		bool built() const { return fixture != nullptr || queryOnlyShape != nullptr; }
-		const b2Shape* shape() const { return fixture != nullptr ? fixture->GetShape() : queryOnlyShape.get(); }
+		bool built() const { return builtShape != nullptr; }
+		const b2Shape* shape() const { return builtShape; }
 	};
 
 	// A touching collider pair, keyed by the two serials (lower first: that collider is A).

@@ -106,11 +106,11 @@ void PhysicsWorld::Impl::addQueryShape(std::uint32_t colliderIndex) {
 	source.colliderGeneration = slot.generation;
 	source.body = slot.bodyIndex;
 	source.bodyGeneration = owner.generation;
-	if (source.shape->GetType() == b2Shape::e_circle) {
-		const auto* circle = static_cast<const b2CircleShape*>(source.shape);
+	if (slot.def.shape == ShapeType::Circle) {
+		// The circle as its fixture was made from these settings, read without a trip to the shape.
 		shape.circle = true;
-		shape.centre = b2Mul(source.transform, circle->m_p);
-		shape.radius = circle->m_radius;
+		shape.centre = b2Mul(source.transform, toB2(slot.def.center));
+		shape.radius = slot.def.radius;
 	}
 	slot.queryEntry = queryGrid.add(shape, source);
 }
