@@ -15,6 +15,7 @@ struct InvokeScheduler::Entry {
 	std::size_t ownerIndex = 0; // position in the owner's list, for removal in constant time
 	std::shared_ptr<detail::Anchor> anchor;
 	std::function<void()> fn;
+	InvokeScheduler* scheduler = nullptr;
 	bool cancelled = false;
 };
 
@@ -40,8 +41,8 @@ void removeFromOwner(InvokeScheduler::Entry& entry) {
 	entry.owner = nullptr;
 }
 
-// Drops the owner's entries that match, keeping the positions of the rest right.
-template <class Pred> void removeIf(InvokeScheduler::OwnerList& owner, Pred pred) {
+// Drops the owner's entries that match, keeping the positions of the rest right; returns how many went.
+template <class Pred> std::size_t removeIf(InvokeScheduler::OwnerList& owner, Pred pred) {
 	std::size_t kept = 0;
 	for (InvokeScheduler::Entry* entry : owner) {
 		if (pred(*entry)) {
@@ -52,7 +53,9 @@ template <class Pred> void removeIf(InvokeScheduler::OwnerList& owner, Pred pred
 		entry->ownerIndex = kept;
 		owner[kept++] = entry;
 	}
+	const std::size_t dropped = owner.size() - kept;
 	owner.resize(kept);
+	return dropped;
 }
 
 } // namespace
@@ -75,11 +78,28 @@ void InvokeScheduler::schedule(OwnerList& owner, std::shared_ptr<detail::Anchor>
 	entry.ownerIndex = owner.size();
 	entry.anchor = std::move(anchor);
 	entry.fn = std::move(fn);
+	entry.scheduler = this;
 	owner.push_back(&entry);
 	push(now + std::max(0.0f, delay), entry);
 }
 
+void InvokeScheduler::dropCancelled() {
+	std::erase_if(m_heap, [this](const Due& due) {
+		if (!due.entry->cancelled) {
+			return false;
+		}
+		recycle(*due.entry);
+		return true;
+	});
+	// The order is total on (due, sequence): any heap of the same calls pops them the same way.
+	std::make_heap(m_heap.begin(), m_heap.end(), later);
+	m_cancelled = 0;
+}
+
 void InvokeScheduler::push(double due, Entry& entry) {
+	if (m_cancelled > kCancelledSlack && m_cancelled * 2 > m_heap.size()) {
+		dropCancelled();
+	}
 	m_heap.push_back({due, m_sequence++, &entry});
 	std::push_heap(m_heap.begin(), m_heap.end(), later);
 }
@@ -103,11 +123,17 @@ void InvokeScheduler::recycle(Entry& entry) {
 }
 
 void InvokeScheduler::cancel(OwnerList& owner, std::string_view name) {
-	removeIf(owner, [name](const Entry& e) { return e.name == name; });
+	if (!owner.empty()) {
+		InvokeScheduler& scheduler = *owner.front()->scheduler;
+		scheduler.m_cancelled += removeIf(owner, [name](const Entry& e) { return e.name == name; });
+	}
 }
 
 void InvokeScheduler::cancelAll(OwnerList& owner) {
-	removeIf(owner, [](const Entry&) { return true; });
+	if (!owner.empty()) {
+		InvokeScheduler& scheduler = *owner.front()->scheduler;
+		scheduler.m_cancelled += removeIf(owner, [](const Entry&) { return true; });
+	}
 }
 
 bool InvokeScheduler::isPending(const OwnerList& owner, std::string_view name) {
@@ -121,6 +147,7 @@ void InvokeScheduler::runDue(double now) {
 		Entry& entry = *m_heap.back().entry;
 		m_heap.pop_back();
 		if (entry.cancelled || !entry.anchor->alive) {
+			m_cancelled -= entry.cancelled ? 1 : 0;
 			recycle(entry);
 			continue;
 		}
@@ -136,6 +163,8 @@ void InvokeScheduler::runDue(double now) {
 			logError("delayed call \"" + entry.name + "\" threw");
 		}
 		if (!repeating || entry.cancelled || !entry.anchor->alive) {
+			// A call cancelled while it ran was counted, but it had left the heap already.
+			m_cancelled -= entry.cancelled ? 1 : 0;
 			recycle(entry);
 			continue;
 		}

@@ -45,13 +45,21 @@ public:
 	};
 
 private:
+	/// Cancelled calls the heap may hold before it is cleared of them, whatever its size.
+	static constexpr std::size_t kCancelledSlack = 64;
+
 	/// An entry for a new call: a spent one when there is one, so that a steady rhythm of calls allocates
 	/// nothing once it has run a while.
 	Entry& takeEntry();
 	void recycle(Entry& entry);
 	void push(double due, Entry& entry);
 
+	/// Drops the cancelled calls from the heap once they could outnumber the pending ones.
+	void dropCancelled();
+
 	std::vector<Due> m_heap;
+	// Cancelled calls still in the heap (they would otherwise wait there until their time came).
+	std::size_t m_cancelled = 0;
 	std::vector<std::unique_ptr<Entry>> m_entries; // every entry made, pending or spent
 	std::vector<Entry*> m_spent;
 	std::uint64_t m_sequence = 0;

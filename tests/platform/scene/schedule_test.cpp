@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <vector>
 
 using namespace platform;
@@ -243,6 +246,29 @@ TEST_F(ScheduleTest, ManyDelayedCallsFireByTimeThenInTheOrderTheyWereScheduled) 
 		expected.push_back(200);
 	}
 	EXPECT_EQ(fired, expected);
+}
+
+TEST_F(ScheduleTest, ACallCancelledAndAddedAgainEveryFrameLeavesNoPileBehindAndTheOthersKeepTheirTimes) {
+	std::vector<std::string> fired;
+	host.invoke("Late", 2.9f, [&] { fired.push_back("late"); });
+	host.invokeRepeating("Beat", 0.75f, 0.75f, [&] { fired.push_back("beat"); });
+	std::size_t mostPending = 0;
+	for (int frame = 0; frame < 600; ++frame) {
+		host.cancelInvoke("Turn");
+		host.invoke("Turn", 1.0f, [&] { fired.push_back("turn"); });
+		step(1);
+		mostPending = std::max(mostPending, world().invokes().pendingCount());
+	}
+	EXPECT_LT(mostPending, 200u);
+	EXPECT_EQ(std::count(fired.begin(), fired.end(), "turn"), 0);
+	// Ten seconds: the beat every 0.75 s, the late one at 2.9 s between its third and fourth.
+	const auto late = std::find(fired.begin(), fired.end(), "late");
+	ASSERT_NE(late, fired.end());
+	EXPECT_EQ(std::count(fired.begin(), late, "beat"), 3);
+	EXPECT_EQ(std::count(fired.begin(), fired.end(), "beat"), 13);
+	fired.clear();
+	advance(1.05);
+	EXPECT_EQ(std::count(fired.begin(), fired.end(), "turn"), 1);
 }
 
 } // namespace
