@@ -19,24 +19,22 @@ Object::~Object() {
 
 // Transform
 
-Vec3 Transform::position() const {
-	return m_parent == nullptr ? m_localPosition : m_parent->transformPoint(m_localPosition);
-}
-
 void Transform::setPosition(Vec3 position) {
 	m_localPosition = m_parent == nullptr ? position : m_parent->inverseTransformPoint(position);
-}
-
-Quat Transform::rotation() const {
-	return m_parent == nullptr ? m_localRotation : m_parent->rotation() * m_localRotation;
+	markMoved();
 }
 
 void Transform::setRotation(Quat rotation) {
 	m_localRotation = m_parent == nullptr ? rotation : glm::inverse(m_parent->rotation()) * rotation;
+	markMoved();
 }
 
-Vec3 Transform::lossyScale() const {
-	return m_parent == nullptr ? m_localScale : m_parent->lossyScale() * m_localScale;
+void Transform::refreshWorldPose(std::uint64_t stamp) const {
+	// The same steps up the parents as when nothing was kept, so the kept values have the very same bits.
+	m_worldPose.position = m_parent->transformPoint(m_localPosition);
+	m_worldPose.rotation = m_parent->rotation() * m_localRotation;
+	m_worldPose.scale = m_parent->lossyScale() * m_localScale;
+	m_worldPose.stamp = stamp;
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -105,6 +103,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 		siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
 	}
 	m_parent = parent;
+	markMoved();
 	if (parent != nullptr) {
 		parent->m_children.push_back(this);
 		if (parent->m_owner.m_scene != m_owner.m_scene) {
@@ -119,6 +118,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 		auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
 		m_localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
 						safeDiv(worldScale.z, parentScale.z)};
+		markMoved();
 	}
 	m_owner.world().onObjectActivityChanged(m_owner, wasActive);
 }

@@ -36,6 +36,7 @@
 #include "platform/scene/invoke.h"
 #include "platform/scene/routine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +60,8 @@ namespace detail {
 struct Anchor {
 	bool alive = true;
 };
+/// The newest stamp a transform's change took (see Transform::poseStamp).
+inline std::uint64_t g_lastPoseStamp = 0;
 } // namespace detail
 
 /// Identity of an object, never reused within a run; creation order.
@@ -120,18 +123,36 @@ public:
 
 	// Local values, relative to the parent.
 	Vec3 localPosition() const { return m_localPosition; }
-	void setLocalPosition(Vec3 position) { m_localPosition = position; }
+	void setLocalPosition(Vec3 position) {
+		m_localPosition = position;
+		markMoved();
+	}
 	Quat localRotation() const { return m_localRotation; }
-	void setLocalRotation(Quat rotation) { m_localRotation = rotation; }
+	void setLocalRotation(Quat rotation) {
+		m_localRotation = rotation;
+		markMoved();
+	}
 	Vec3 localScale() const { return m_localScale; }
-	void setLocalScale(Vec3 scale) { m_localScale = scale; }
+	void setLocalScale(Vec3 scale) {
+		m_localScale = scale;
+		markMoved();
+	}
 
-	// World values; setters keep the parent as it is.
-	Vec3 position() const;
+	// World values; setters keep the parent as it is. A child keeps its own until it or a parent changes.
+	Vec3 position() const { return m_parent == nullptr ? m_localPosition : worldPose().position; }
 	void setPosition(Vec3 position);
-	Quat rotation() const;
+	Quat rotation() const { return m_parent == nullptr ? m_localRotation : worldPose().rotation; }
 	void setRotation(Quat rotation);
-	Vec3 lossyScale() const;
+	Vec3 lossyScale() const { return m_parent == nullptr ? m_localScale : worldPose().scale; }
+	/// Differs from any earlier reading whenever the world pose may have changed since (a change of this
+	/// transform or of a parent, or a new parent); never goes down.
+	std::uint64_t poseStamp() const {
+		std::uint64_t stamp = m_localStamp;
+		for (const Transform* t = m_parent; t != nullptr; t = t->m_parent) {
+			stamp = std::max(stamp, t->m_localStamp);
+		}
+		return stamp;
+	}
 	/// Euler angles in degrees of the world rotation (x pitch, y yaw, z roll).
 	Vec3 eulerAngles() const;
 	/// Euler angles in degrees of the local rotation.
@@ -169,6 +190,23 @@ public:
 
 private:
 	friend class World;
+	/// A child's world pose as of a pose stamp.
+	struct WorldPose {
+		Vec3 position{0.0f};
+		Quat rotation = kIdentityRotation;
+		Vec3 scale{1.0f};
+		std::uint64_t stamp = 0;
+	};
+	const WorldPose& worldPose() const {
+		if (const std::uint64_t stamp = poseStamp(); stamp != m_worldPose.stamp) {
+			refreshWorldPose(stamp);
+		}
+		return m_worldPose;
+	}
+	void refreshWorldPose(std::uint64_t stamp) const;
+	/// Any change of the local values or the parent takes a stamp newer than every one before.
+	void markMoved() { m_localStamp = ++detail::g_lastPoseStamp; }
+
 	GameObject& m_owner;
 	Transform* m_parent = nullptr;
 	std::vector<Transform*> m_children;
@@ -177,6 +215,8 @@ private:
 	Vec3 m_localPosition{0.0f};
 	Quat m_localRotation = kIdentityRotation;
 	Vec3 m_localScale{1.0f};
+	std::uint64_t m_localStamp = ++detail::g_lastPoseStamp;
+	mutable WorldPose m_worldPose;
 };
 
 /// A thing in a scene: a transform and components. Created and destroyed only by the World.

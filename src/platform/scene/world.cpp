@@ -511,6 +511,7 @@ void World::detachDestroyedChildren() {
 				return false;
 			}
 			child->m_parent = nullptr;
+			child->markMoved();
 			child->gameObject().refreshChainActive();
 			return true;
 		});
