@@ -72,7 +72,7 @@ public:
 	/// on the list is kept as components come and go.
 	template <class T> const std::vector<Component*>& componentsOfType() const {
 		return typeIndex(std::type_index(typeid(T)),
-						 [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+						 [](const Component& c) { return componentCast<T>(&c) != nullptr; });
 	}
 
 	// Frame.
@@ -230,7 +230,7 @@ template <class T> std::vector<T*> World::findObjectsOfType(bool includeInactive
 		if (!includeInactive && !c->gameObject().activeInHierarchy()) {
 			continue;
 		}
-		if (T* t = dynamic_cast<T*>(c)) {
+		if (T* t = componentCast<T>(c)) {
 			found.push_back(t);
 		}
 	}
@@ -245,7 +245,7 @@ template <class T> T* World::findObjectOfType(bool includeInactive) const {
 		if (!includeInactive && !c->gameObject().activeInHierarchy()) {
 			continue;
 		}
-		if (T* t = dynamic_cast<T*>(c)) {
+		if (T* t = componentCast<T>(c)) {
 			return t;
 		}
 	}

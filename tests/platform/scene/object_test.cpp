@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -479,4 +480,47 @@ TEST_F(ObjectTest, ActiveInHierarchyFollowsEveryFlagUpTheChainThroughMovesAndCop
 		}
 	}
 	EXPECT_FALSE(world().createObject("on the shelf", &shelf.transform()).activeInHierarchy());
+}
+
+namespace many_kinds {
+
+struct Tagged {
+	virtual ~Tagged() = default;
+	int tag = 0;
+};
+// Seventy kinds, more than any look-up table keeps at once; the interface sits behind the component in each.
+template <int N> struct Kind : Component, Tagged {
+	Kind() { tag = N; }
+};
+template <int N> struct Sub : Kind<N> {};
+
+template <int... N> void addAll(World& world, std::vector<GameObject*>& objects, std::integer_sequence<int, N...>) {
+	(objects.push_back(&world.createObject("k" + std::to_string(N))), ...);
+	std::size_t i = 0;
+	(static_cast<void>(objects[i++]->addComponent<Kind<N>>()), ...);
+	i = 0;
+	((N % 3 == 0 ? static_cast<void>(objects[i++]->addComponent<Sub<N>>()) : static_cast<void>(i++)), ...);
+}
+
+} // namespace many_kinds
+
+TEST_F(ObjectTest, ComponentLookUpsByTypeGiveWhatACastGivesAcrossManyKindsAndInterfaces) {
+	using namespace many_kinds;
+	std::vector<GameObject*> objects;
+	addAll(world(), objects, std::make_integer_sequence<int, 70>{});
+	for (int round = 0; round < 2; ++round) {
+		for (std::size_t i = 0; i < objects.size(); ++i) {
+			const GameObject& o = *objects[i];
+			const std::vector<Tagged*> tagged = o.getComponents<Tagged>();
+			ASSERT_EQ(tagged.size(), i % 3 == 0 ? 2u : 1u) << i;
+			EXPECT_EQ(tagged[0], dynamic_cast<Tagged*>(o.components()[0].get())) << i;
+			EXPECT_EQ(tagged[0]->tag, static_cast<int>(i));
+			EXPECT_EQ(o.getComponent<Tagged>(), tagged[0]);
+			EXPECT_EQ(o.getComponent<Kind<7>>() != nullptr, i == 7) << i;
+			EXPECT_EQ(o.getComponent<Sub<9>>() != nullptr, i == 9) << i;
+			EXPECT_EQ(o.getComponent<Component>(), o.components()[0].get());
+		}
+	}
+	EXPECT_EQ(world().findObjectsOfType<Tagged>().size(), 70u + 24u);
+	EXPECT_EQ(world().findObjectOfType<Sub<21>>(), objects[21]->getComponents<Kind<21>>()[1]);
 }
