@@ -171,9 +171,15 @@ void Effect::update(float seconds) {
 	if (seconds <= 0.0f) {
 		return;
 	}
-	for (Particle& p : m_particles) {
+	// One pass: move each particle and close up over the spent ones, in order.
+	std::size_t kept = 0;
+	for (std::size_t i = 0; i < m_particles.size(); ++i) {
+		Particle& p = m_particles[i];
 		const EmitterDef& e = m_def.emitters[p.emitter];
 		p.age += seconds;
+		if (p.age >= p.life) {
+			continue;
+		}
 		p.velocity.y -= e.gravity * seconds;
 		p.velocity *= std::max(0.0f, 1.0f - e.drag * seconds);
 		p.position += p.velocity * seconds;
@@ -183,8 +189,12 @@ void Effect::update(float seconds) {
 			p.position.y = 0.0f;
 			p.velocity = Vec3(0.0f);
 		}
+		if (kept != i) {
+			m_particles[kept] = p;
+		}
+		++kept;
 	}
-	std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.life; });
+	m_particles.resize(kept);
 
 	if (!m_playing) {
 		return;
