@@ -228,24 +228,24 @@ void World::refreshFrameHooks(Component& c) {
 }
 
 void World::compactFrameHooks() {
+	// One pass per list: each survivor is read once, for its place and its bit.
 	for (int hook = 0; hook < kFrameHookCount; ++hook) {
 		std::vector<Component*>& list = m_frameHookLists[hook];
 		std::vector<std::uint64_t>& live = m_frameHookLive[hook];
+		std::fill(live.begin(), live.end(), 0);
 		std::size_t kept = 0;
 		for (Component* c : list) {
 			if (!c->alive()) {
 				continue;
 			}
 			c->m_frameHookSlots[hook] = static_cast<std::uint32_t>(kept);
+			if (c->m_started && c->m_enabledState) {
+				live[kept / 64] |= std::uint64_t{1} << (kept % 64);
+			}
 			list[kept++] = c;
 		}
 		list.resize(kept);
-		live.assign((kept + 63) / 64, 0);
-		for (std::size_t i = 0; i < kept; ++i) {
-			if (list[i]->m_started && list[i]->m_enabledState) {
-				live[i / 64] |= std::uint64_t{1} << (i % 64);
-			}
-		}
+		live.resize((kept + 63) / 64);
 	}
 }
 
