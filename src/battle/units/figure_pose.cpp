@@ -23,17 +23,27 @@ const platform::RegisterKind<FigurePose> kFigurePose("FigurePose",
 } // namespace
 
 void FigurePose::lateUpdate() {
-	const platform::Animator* animator = getComponent<platform::Animator>();
-	platform::FigureRenderer* figure = getComponent<platform::FigureRenderer>();
+	if (!m_found.animator) {
+		m_found.animator = getComponent<platform::Animator>();
+	}
+	if (!m_found.figure) {
+		m_found.figure = getComponent<platform::FigureRenderer>();
+	}
+	const platform::Animator* animator = m_found.animator.get();
+	platform::FigureRenderer* figure = m_found.figure.get();
 	if (animator == nullptr || figure == nullptr) {
 		return;
 	}
-	const bool walking = (!speedParameter.empty() && animator->getFloat(speedParameter) > 0.5f) ||
-						 (!runParameter.empty() && animator->getBool(runParameter));
+	if (!m_found.speed) {
+		m_found.speed.emplace(speedParameter);
+		m_found.run.emplace(runParameter);
+	}
+	const bool walking = (!speedParameter.empty() && animator->getFloat(*m_found.speed) > 0.5f) ||
+						 (!runParameter.empty() && animator->getBool(*m_found.run));
 	const float dt = platform::gameTime().deltaTime();
 	const float goal = walking ? 1.0f : 0.0f;
 	const float step = blendRate * dt;
 	figure->walkAmount += std::clamp(goal - figure->walkAmount, -step, step);
 	figure->walkPhase += strideRate * dt * figure->walkAmount;
-	figure->fallen = animator->currentState().isName(deathState);
+	figure->fallen = animator->currentStateName() == deathState;
 }

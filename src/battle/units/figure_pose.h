@@ -1,8 +1,14 @@
 #pragma once
 
+#include "platform/animation/animator.h"
 #include "platform/scene/object.h"
 
+#include <optional>
 #include <string>
+
+namespace platform {
+class FigureRenderer;
+}
 
 /// Poses a fighter's figure from its animator, both on the body model's object: the figure walks while
 /// the speed (or run) parameter is on and lies on the ground once the animator is in the death state.
@@ -22,4 +28,17 @@ public:
 	float strideRate = 11.0f;
 	/// Share of the way from standing to walking (and back) per second.
 	float blendRate = 6.0f;
+
+private:
+	/// Found on first use, since the pose runs every frame for every unit; a copy finds its own.
+	struct Found {
+		Found() = default;
+		Found(const Found&) {}
+		Found& operator=(const Found&) { return *this; }
+		platform::Ref<platform::Animator> animator;
+		platform::Ref<platform::FigureRenderer> figure;
+		std::optional<platform::AnimatorParameterName> speed;
+		std::optional<platform::AnimatorParameterName> run;
+	};
+	Found m_found;
 };

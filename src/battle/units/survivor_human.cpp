@@ -45,6 +45,15 @@ constexpr std::array<std::pair<HeroType, int>, 8> kWeaponTypes = {{
 	{HeroType::PISTOL, 9},
 }};
 
+// The animator parameters set every frame or shot, found by name once.
+const platform::AnimatorParameterName kSpeedParameter("Speed_f");
+const platform::AnimatorParameterName kShootParameter("Shoot");
+const platform::AnimatorParameterName kShootingParameter("Shoot_b");
+const platform::AnimatorParameterName kFullAutoParameter("FullAuto_b");
+const platform::AnimatorParameterName kBodyHorizontalParameter("Body_Horizontal_f");
+const platform::AnimatorParameterName kBodyVerticalParameter("Body_Vertical_f");
+const platform::AnimatorParameterName kHeadHorizontalParameter("Head_Horizontal_f");
+
 /// Damage factor of heroes while the first-run tutorial runs.
 constexpr float kTutorialDamageFactor = 2.5f;
 
@@ -135,7 +144,7 @@ void SurvivorHuman::SetTarget(platform::Transform* target) {
 void SurvivorHuman::RotateForward() {
 	targetRotation = targetMove;
 	if (platform::Animator* model = animator.get(); model != nullptr && shootExists) {
-		model->setBool("Shoot", false);
+		model->setBool(kShootParameter, false);
 	}
 }
 
@@ -184,7 +193,7 @@ void SurvivorHuman::PhysicsStep() {
 		trail->emitting = usesSpeedBooster && moveForceAbilityMultiplier > 1.0f;
 	}
 	if (platform::Animator* model = animator.get()) {
-		model->setFloat("Speed_f", isMoving ? 1.0f : 0.0f);
+		model->setFloat(kSpeedParameter, isMoving ? 1.0f : 0.0f);
 	}
 }
 
@@ -224,11 +233,11 @@ void SurvivorHuman::SetWeapon() {
 
 void SurvivorHuman::AnimRun() {
 	if (platform::Animator* model = animator.get()) {
-		model->setBool("Shoot_b", false);
-		model->setBool("FullAuto_b", false);
-		model->setFloat("Body_Horizontal_f", 0.0f);
-		model->setFloat("Body_Vertical_f", 0.0f);
-		model->setFloat("Head_Horizontal_f", 0.0f);
+		model->setBool(kShootingParameter, false);
+		model->setBool(kFullAutoParameter, false);
+		model->setFloat(kBodyHorizontalParameter, 0.0f);
+		model->setFloat(kBodyVerticalParameter, 0.0f);
+		model->setFloat(kHeadHorizontalParameter, 0.0f);
 	}
 }
 
@@ -237,10 +246,10 @@ void SurvivorHuman::AnimAttack() {
 	if (model == nullptr) {
 		return;
 	}
-	model->setBool("Shoot_b", true);
-	model->setBool("FullAuto_b", true);
+	model->setBool(kShootingParameter, true);
+	model->setBool(kFullAutoParameter, true);
 	const bool medic = heroType == HeroType::MEDIC;
-	model->setFloat("Body_Horizontal_f", medic ? 0.0f : 0.5f);
-	model->setFloat("Body_Vertical_f", medic ? 0.0f : 0.3f);
-	model->setFloat("Head_Horizontal_f", medic ? 0.0f : -0.3f);
+	model->setFloat(kBodyHorizontalParameter, medic ? 0.0f : 0.5f);
+	model->setFloat(kBodyVerticalParameter, medic ? 0.0f : 0.3f);
+	model->setFloat(kHeadHorizontalParameter, medic ? 0.0f : -0.3f);
 }

@@ -34,40 +34,150 @@ AnimatorController& AnimatorController::addTriggerTransition(std::string trigger
 	return addTransition(std::move(t));
 }
 
+namespace {
+
+/// The parameter lists seen so far; a list's number (from 1) is the layout of every animator with it, so
+/// that a name remembered once serves all the units sharing a controller and never another one's.
+std::vector<std::vector<std::string>>& knownLayouts() {
+	static std::vector<std::vector<std::string>> layouts;
+	return layouts;
+}
+
+std::uint64_t layoutOf(const std::vector<std::string>& names) {
+	std::vector<std::vector<std::string>>& layouts = knownLayouts();
+	for (std::size_t i = 0; i < layouts.size(); ++i) {
+		if (layouts[i] == names) {
+			return i + 1;
+		}
+	}
+	layouts.push_back(names);
+	return layouts.size();
+}
+
+} // namespace
+
 void Animator::setController(AnimatorController controller) {
 	m_controller = std::move(controller);
-	m_parameters.clear();
+	m_parameterNames.clear();
+	m_values.clear();
 	for (const auto& [name, type] : m_controller.parameters) {
-		m_parameters.insert_or_assign(name, Value{type, 0.0f});
+		// A name given twice is one parameter, of the type given last.
+		if (const int known = parameterIndex(name); known >= 0) {
+			m_values[static_cast<std::size_t>(known)] = Value{type, 0.0f};
+			continue;
+		}
+		m_parameterNames.push_back(name);
+		m_values.push_back(Value{type, 0.0f});
+	}
+	m_layout = layoutOf(m_parameterNames);
+	m_stateNames.clear();
+	m_stateSlots.clear();
+	for (std::size_t i = 0; i < m_controller.states.size(); ++i) {
+		const AnimatorState& s = m_controller.states[i];
+		StateSlot& slot = m_stateSlots[static_cast<std::size_t>(internStateName(s.name))];
+		if (slot.state >= 0) {
+			continue; // the first state of a name is the one found by it
+		}
+		slot.state = static_cast<int>(i);
+		slot.clip = clipIndex(s.clip);
+		if (slot.clip >= 0) {
+			const AnimationClip& c = m_controller.clips[static_cast<std::size_t>(slot.clip)];
+			slot.length = c.length;
+			slot.loop = c.loop;
+		}
+	}
+	m_transitions.clear();
+	m_conditions.clear();
+	for (const AnimatorTransition& t : m_controller.transitions) {
+		Transition compiled;
+		compiled.anyState = t.from.empty();
+		compiled.from = compiled.anyState ? -1 : internStateName(t.from);
+		compiled.to = internStateName(t.to);
+		compiled.firstCondition = m_conditions.size();
+		compiled.conditionCount = t.conditions.size();
+		compiled.exitTime = t.exitTime;
+		compiled.canTransitionToSelf = t.canTransitionToSelf;
+		for (const AnimatorCondition& c : t.conditions) {
+			m_conditions.push_back({parameterIndex(c.parameter), c.mode, c.threshold});
+		}
+		m_transitions.push_back(compiled);
 	}
 	m_state.clear();
+	m_stateId = -1;
 	m_time = 0.0f;
 	std::string first = m_controller.defaultState;
 	if (first.empty() && !m_controller.states.empty()) {
 		first = m_controller.states.front().name;
 	}
 	if (!first.empty()) {
-		enter(first, 0.0f);
+		enter(internStateName(first), 0.0f);
 	}
 }
 
-Animator::Value* Animator::parameter(std::string_view name, std::string_view use) {
-	const auto it = m_parameters.find(name);
-	if (it == m_parameters.end()) {
+int Animator::internStateName(const std::string& name) {
+	if (const int known = stateNameId(name); known >= 0) {
+		return known;
+	}
+	m_stateNames.push_back(name);
+	m_stateSlots.emplace_back();
+	return static_cast<int>(m_stateNames.size() - 1);
+}
+
+int Animator::stateNameId(std::string_view name) const {
+	for (std::size_t i = 0; i < m_stateNames.size(); ++i) {
+		if (m_stateNames[i] == name) {
+			return static_cast<int>(i);
+		}
+	}
+	return -1;
+}
+
+int Animator::parameterIndex(std::string_view name) const {
+	for (std::size_t i = 0; i < m_parameterNames.size(); ++i) {
+		if (m_parameterNames[i] == name) {
+			return static_cast<int>(i);
+		}
+	}
+	return -1;
+}
+
+int Animator::placeOf(const AnimatorParameterName& name) const {
+	if (name.m_layout != m_layout) {
+		name.m_index = parameterIndex(name.m_name);
+		name.m_layout = m_layout;
+	}
+	return name.m_index;
+}
+
+Animator::Value* Animator::parameterAt(int index, std::string_view name, std::string_view use) {
+	if (index < 0) {
 		logWarning("Animator on " + gameObject().name() + ": no parameter named \"" + std::string(name) + "\" (" +
 				   std::string(use) + ")");
 		return nullptr;
 	}
-	return &it->second;
+	return &m_values[static_cast<std::size_t>(index)];
+}
+
+const Animator::Value* Animator::parameterAt(int index) const {
+	return index < 0 ? nullptr : &m_values[static_cast<std::size_t>(index)];
+}
+
+Animator::Value* Animator::parameter(std::string_view name, std::string_view use) {
+	return parameterAt(parameterIndex(name), name, use);
 }
 
 const Animator::Value* Animator::parameter(std::string_view name) const {
-	const auto it = m_parameters.find(name);
-	return it == m_parameters.end() ? nullptr : &it->second;
+	return parameterAt(parameterIndex(name));
 }
 
 void Animator::setTrigger(std::string_view name) {
 	if (Value* v = parameter(name, "setTrigger")) {
+		v->number = 1.0f;
+	}
+}
+
+void Animator::setTrigger(const AnimatorParameterName& name) {
+	if (Value* v = parameterAt(placeOf(name), name.name(), "setTrigger")) {
 		v->number = 1.0f;
 	}
 }
@@ -89,8 +199,19 @@ void Animator::setBool(std::string_view name, bool value) {
 	}
 }
 
+void Animator::setBool(const AnimatorParameterName& name, bool value) {
+	if (Value* v = parameterAt(placeOf(name), name.name(), "setBool")) {
+		v->number = value ? 1.0f : 0.0f;
+	}
+}
+
 bool Animator::getBool(std::string_view name) const {
 	const Value* v = parameter(name);
+	return v != nullptr && v->number != 0.0f;
+}
+
+bool Animator::getBool(const AnimatorParameterName& name) const {
+	const Value* v = parameterAt(placeOf(name));
 	return v != nullptr && v->number != 0.0f;
 }
 
@@ -111,8 +232,19 @@ void Animator::setFloat(std::string_view name, float value) {
 	}
 }
 
+void Animator::setFloat(const AnimatorParameterName& name, float value) {
+	if (Value* v = parameterAt(placeOf(name), name.name(), "setFloat")) {
+		v->number = value;
+	}
+}
+
 float Animator::getFloat(std::string_view name) const {
 	const Value* v = parameter(name);
+	return v == nullptr ? 0.0f : v->number;
+}
+
+float Animator::getFloat(const AnimatorParameterName& name) const {
+	const Value* v = parameterAt(placeOf(name));
 	return v == nullptr ? 0.0f : v->number;
 }
 
@@ -121,29 +253,26 @@ bool Animator::hasParameter(std::string_view name) const {
 }
 
 const AnimatorState* Animator::state(std::string_view name) const {
-	for (const AnimatorState& s : m_controller.states) {
-		if (s.name == name) {
-			return &s;
+	const int id = stateNameId(name);
+	const int index = id < 0 ? -1 : m_stateSlots[static_cast<std::size_t>(id)].state;
+	return index < 0 ? nullptr : &m_controller.states[static_cast<std::size_t>(index)];
+}
+
+int Animator::clipIndex(std::string_view name) const {
+	if (name.empty()) {
+		return -1;
+	}
+	for (std::size_t i = 0; i < m_controller.clips.size(); ++i) {
+		if (m_controller.clips[i].name == name) {
+			return static_cast<int>(i);
 		}
 	}
-	return nullptr;
+	return -1;
 }
 
 const AnimationClip* Animator::clip(std::string_view name) const {
-	if (name.empty()) {
-		return nullptr;
-	}
-	for (const AnimationClip& c : m_controller.clips) {
-		if (c.name == name) {
-			return &c;
-		}
-	}
-	return nullptr;
-}
-
-float Animator::stateLength(const AnimatorState& s) const {
-	const AnimationClip* c = clip(s.clip);
-	return c == nullptr ? 0.0f : c->length;
+	const int index = clipIndex(name);
+	return index < 0 ? nullptr : &m_controller.clips[static_cast<std::size_t>(index)];
 }
 
 std::optional<float> Animator::clipLength(std::string_view name) const {
@@ -158,27 +287,35 @@ bool Animator::play(std::string_view name, float normalizedTime) {
 		logWarning("Animator on " + gameObject().name() + ": no state named \"" + std::string(name) + "\"");
 		return false;
 	}
-	enter(std::string(name), normalizedTime);
+	enter(stateNameId(name), normalizedTime);
 	return true;
+}
+
+float Animator::normalizedTime() const {
+	if (m_stateId < 0 || m_stateSlots[static_cast<std::size_t>(m_stateId)].state < 0) {
+		return 0.0f;
+	}
+	const float length = m_stateSlots[static_cast<std::size_t>(m_stateId)].length;
+	return length > 0.0f ? m_time / length : 1.0f;
 }
 
 AnimatorStateInfo Animator::currentState() const {
 	AnimatorStateInfo info;
 	info.name = m_state;
-	const AnimatorState* s = state(m_state);
-	if (s == nullptr) {
+	if (m_stateId < 0 || m_stateSlots[static_cast<std::size_t>(m_stateId)].state < 0) {
 		return info;
 	}
-	info.length = stateLength(*s);
-	const AnimationClip* c = clip(s->clip);
-	info.loop = c != nullptr && c->loop;
-	info.normalizedTime = info.length > 0.0f ? m_time / info.length : 1.0f;
+	const StateSlot& slot = m_stateSlots[static_cast<std::size_t>(m_stateId)];
+	info.length = slot.length;
+	info.loop = slot.loop;
+	info.normalizedTime = normalizedTime();
 	return info;
 }
 
-bool Animator::holds(const AnimatorTransition& transition) const {
-	for (const AnimatorCondition& condition : transition.conditions) {
-		const Value* v = parameter(condition.parameter);
+bool Animator::holds(const Transition& transition) const {
+	for (std::size_t i = 0; i < transition.conditionCount; ++i) {
+		const Condition& condition = m_conditions[transition.firstCondition + i];
+		const Value* v = parameterAt(condition.parameter);
 		if (v == nullptr) {
 			return false;
 		}
@@ -207,27 +344,28 @@ bool Animator::holds(const AnimatorTransition& transition) const {
 			return false;
 		}
 	}
-	if (transition.exitTime && currentState().normalizedTime < *transition.exitTime) {
+	if (transition.exitTime && normalizedTime() < *transition.exitTime) {
 		return false;
 	}
 	return true;
 }
 
-void Animator::enter(const std::string& name, float normalizedTime) {
-	m_state = name;
-	const AnimatorState* s = state(name);
-	m_time = s != nullptr ? std::max(0.0f, normalizedTime) * stateLength(*s) : 0.0f;
+void Animator::enter(int nameId, float normalizedTime) {
+	m_stateId = nameId;
+	m_state = m_stateNames[static_cast<std::size_t>(nameId)];
+	const StateSlot& slot = m_stateSlots[static_cast<std::size_t>(nameId)];
+	m_time = slot.state >= 0 ? std::max(0.0f, normalizedTime) * slot.length : 0.0f;
 	sampleCurrent();
 	m_onStateEntered.invoke(m_state);
 }
 
 void Animator::sampleCurrent() {
-	const AnimatorState* s = state(m_state);
-	if (s == nullptr) {
+	if (m_stateId < 0) {
 		return;
 	}
-	if (const AnimationClip* c = clip(s->clip)) {
-		c->sample(gameObject(), m_time);
+	const StateSlot& slot = m_stateSlots[static_cast<std::size_t>(m_stateId)];
+	if (slot.state >= 0 && slot.clip >= 0) {
+		m_controller.clips[static_cast<std::size_t>(slot.clip)].sample(gameObject(), m_time);
 	}
 }
 
@@ -235,17 +373,17 @@ void Animator::step(float seconds) {
 	if (m_state.empty()) {
 		return;
 	}
-	if (const AnimatorState* s = state(m_state)) {
-		m_time += std::max(0.0f, seconds) * s->speed;
+	if (const int index = m_stateSlots[static_cast<std::size_t>(m_stateId)].state; index >= 0) {
+		m_time += std::max(0.0f, seconds) * m_controller.states[static_cast<std::size_t>(index)].speed;
 	}
 	// Any-state transitions first, then those leaving the current state; the first that holds fires.
-	const AnimatorTransition* chosen = nullptr;
+	const Transition* chosen = nullptr;
 	for (const bool anyState : {true, false}) {
-		for (const AnimatorTransition& t : m_controller.transitions) {
-			if (t.from.empty() != anyState || (!anyState && t.from != m_state)) {
+		for (const Transition& t : m_transitions) {
+			if (t.anyState != anyState || (!anyState && t.from != m_stateId)) {
 				continue;
 			}
-			if (anyState && t.to == m_state && !t.canTransitionToSelf) {
+			if (anyState && t.to == m_stateId && !t.canTransitionToSelf) {
 				continue;
 			}
 			if (holds(t)) {
@@ -261,11 +399,11 @@ void Animator::step(float seconds) {
 		sampleCurrent();
 		return;
 	}
-	const AnimatorTransition fired = *chosen;
-	for (const AnimatorCondition& condition : fired.conditions) {
-		const auto it = m_parameters.find(condition.parameter);
-		if (it != m_parameters.end() && it->second.type == AnimatorParameterType::Trigger) {
-			it->second.number = 0.0f;
+	const Transition fired = *chosen;
+	for (std::size_t i = 0; i < fired.conditionCount; ++i) {
+		const int index = m_conditions[fired.firstCondition + i].parameter;
+		if (index >= 0 && m_values[static_cast<std::size_t>(index)].type == AnimatorParameterType::Trigger) {
+			m_values[static_cast<std::size_t>(index)].number = 0.0f;
 		}
 	}
 	enter(fired.to, 0.0f);

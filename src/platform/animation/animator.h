@@ -4,7 +4,7 @@
 #include "platform/scene/object.h"
 #include "platform/ui/ui_event_list.h"
 
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +79,21 @@ enum class AnimatorUpdateMode {
 	UnscaledTime
 };
 
+/// A parameter name that remembers where an animator keeps it, so that a value set or read every frame is
+/// looked up by name once per parameter list instead of on every call. One name may serve many animators.
+class AnimatorParameterName {
+public:
+	explicit AnimatorParameterName(std::string name) : m_name(std::move(name)) {}
+	const std::string& name() const { return m_name; }
+
+private:
+	friend class Animator;
+	std::string m_name;
+	// The parameter list the place was found in (0: none yet) and the place (-1: no such parameter).
+	mutable std::uint64_t m_layout = 0;
+	mutable int m_index = -1;
+};
+
 /// A state machine over named parameters. It steps in its late update, so parameters set during the
 /// frame's updates, routines and delayed calls are seen in the same frame; at most one transition
 /// fires per step. A trigger stays set until a transition uses it or it is reset.
@@ -101,11 +116,19 @@ public:
 	void setFloat(std::string_view name, float value);
 	float getFloat(std::string_view name) const;
 	bool hasParameter(std::string_view name) const;
+	// The same by a remembered name (for values set or read every frame).
+	void setTrigger(const AnimatorParameterName& name);
+	void setBool(const AnimatorParameterName& name, bool value);
+	bool getBool(const AnimatorParameterName& name) const;
+	void setFloat(const AnimatorParameterName& name, float value);
+	float getFloat(const AnimatorParameterName& name) const;
 
 	// States.
 	/// Jumps to a state at a normalised time, without transitions; false (with a warning) for an unknown state.
 	bool play(std::string_view state, float normalizedTime = 0.0f);
 	AnimatorStateInfo currentState() const;
+	/// The name of the current state (currentState().name without the copy).
+	const std::string& currentStateName() const { return m_state; }
 	/// Length of a clip of the controller by name; nullopt when there is none.
 	std::optional<float> clipLength(std::string_view clip) const;
 	/// Runs with the state's name each time a state is entered (also by play and at setController).
@@ -123,18 +146,56 @@ private:
 		AnimatorParameterType type = AnimatorParameterType::Bool;
 		float number = 0.0f; // bools and triggers: 0 or 1
 	};
+	// The controller resolved to places once, at setController: names of states (and of the states the
+	// transitions name) become numbers, parameters and clips places in the lists below.
+	struct StateSlot {
+		int state = -1; // first state of that name in the controller, -1 for none
+		int clip = -1;
+		float length = 0.0f;
+		bool loop = false;
+	};
+	struct Condition {
+		int parameter = -1;
+		ConditionMode mode = ConditionMode::If;
+		float threshold = 0.0f;
+	};
+	struct Transition {
+		bool anyState = false;
+		int from = -1;
+		int to = -1;
+		std::size_t firstCondition = 0;
+		std::size_t conditionCount = 0;
+		std::optional<float> exitTime;
+		bool canTransitionToSelf = false;
+	};
+
+	int parameterIndex(std::string_view name) const;
+	int placeOf(const AnimatorParameterName& name) const;
+	Value* parameterAt(int index, std::string_view name, std::string_view use);
+	const Value* parameterAt(int index) const;
 	Value* parameter(std::string_view name, std::string_view use);
 	const Value* parameter(std::string_view name) const;
+	/// The number of a state name; -1 for a name no state or transition of the controller uses.
+	int stateNameId(std::string_view name) const;
+	int internStateName(const std::string& name);
 	const AnimatorState* state(std::string_view name) const;
 	const AnimationClip* clip(std::string_view name) const;
-	float stateLength(const AnimatorState& s) const;
-	bool holds(const AnimatorTransition& transition) const;
-	void enter(const std::string& name, float normalizedTime);
+	int clipIndex(std::string_view name) const;
+	float normalizedTime() const;
+	bool holds(const Transition& transition) const;
+	void enter(int nameId, float normalizedTime);
 	void sampleCurrent();
 
 	AnimatorController m_controller;
-	std::map<std::string, Value, std::less<>> m_parameters;
+	std::uint64_t m_layout = 0;
+	std::vector<std::string> m_parameterNames;
+	std::vector<Value> m_values;
+	std::vector<std::string> m_stateNames;
+	std::vector<StateSlot> m_stateSlots; // per state name number
+	std::vector<Transition> m_transitions;
+	std::vector<Condition> m_conditions;
 	std::string m_state;
+	int m_stateId = -1;
 	float m_time = 0.0f;
 	AnimatorUpdateMode m_updateMode = AnimatorUpdateMode::Normal;
 	UiEvent<const std::string&> m_onStateEntered;

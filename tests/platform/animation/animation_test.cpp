@@ -107,6 +107,59 @@ TEST_F(AnimationTest, AStatesClipDrivesItsTracksAndTheAnimatorStandsStillAtTimeS
 	EXPECT_NEAR(group.alpha(), 0.75f, 0.03f);
 }
 
+TEST_F(AnimationTest, ARememberedParameterNameFindsItsPlaceInEachAnimatorsController) {
+	const AnimatorParameterName opened("IsOpened");
+	Animator& menu = menuAnimator();
+	Animator& door = world().createObject("Door").addComponent<Animator>();
+	AnimatorController doorMachine;
+	doorMachine.addParameter("Speed", AnimatorParameterType::Float)
+		.addParameter("IsOpened", AnimatorParameterType::Bool);
+	door.setController(doorMachine);
+
+	// One name, two places: each animator's own parameter changes.
+	menu.setBool(opened, true);
+	door.setBool(opened, false);
+	EXPECT_TRUE(menu.getBool("IsOpened"));
+	EXPECT_FALSE(door.getBool("IsOpened"));
+	door.setBool(opened, true);
+	EXPECT_TRUE(door.getBool(opened));
+	EXPECT_EQ(door.getFloat("Speed"), 0.0f);
+
+	// A copy keeps its values; a replaced controller is looked up anew.
+	GameObject& copy = world().instantiate(menu.gameObject());
+	EXPECT_TRUE(copy.getComponent<Animator>()->getBool(opened));
+	AnimatorController without;
+	without.addParameter("Speed", AnimatorParameterType::Float);
+	door.setController(without);
+	door.setBool(opened, true);
+	EXPECT_FALSE(door.getBool(opened));
+	EXPECT_TRUE(log().contains("no parameter named \"IsOpened\" (setBool)"));
+	door.setController(doorMachine);
+	EXPECT_FALSE(door.getBool(opened)); // a new controller starts cleared
+	door.setFloat(AnimatorParameterName("Speed"), 2.0f);
+	EXPECT_EQ(door.getFloat("Speed"), 2.0f);
+}
+
+TEST_F(AnimationTest, StatesNamedOnlyByTransitionsAndRepeatedNamesBehaveAsTheyAreWritten) {
+	AnimatorController c;
+	c.addParameter("Go", AnimatorParameterType::Trigger)
+		.addParameter("Go", AnimatorParameterType::Bool) // the last type given counts
+		.addState("Idle")
+		.addState("Idle", {}, 0.0f) // the first state of a name is the one played
+		.addTransition(AnimatorTransition{"Idle", "Nowhere", {{"Go", ConditionMode::If, 0}}, std::nullopt})
+		.addTransition(AnimatorTransition{"Nowhere", "Idle", {{"Go", ConditionMode::IfNot, 0}}, std::nullopt});
+	Animator& a = world().createObject("Odd").addComponent<Animator>();
+	a.setController(c);
+	a.setBool("Go", true);
+	step();
+	EXPECT_EQ(a.currentStateName(), "Nowhere");
+	EXPECT_TRUE(a.getBool("Go")); // a bool is not used up
+	EXPECT_FALSE(a.play("Nowhere"));
+	a.setBool("Go", false);
+	step();
+	EXPECT_EQ(a.currentState().name, "Idle");
+}
+
 TEST_F(AnimationTest, TweensOnTheGameClockWaitAtTimeScaleZeroWhileRealTimeOnesRun) {
 	GameObject& object = world().createObject("Popup");
 	RectTransform& rect = rectOf(object);

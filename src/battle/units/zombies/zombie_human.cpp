@@ -76,6 +76,9 @@ constexpr float kEnergyHeight = 1.0f;
 /// Idle kills pay power x IdleGoldConst x this.
 constexpr float kIdleGoldFactor = 10.0f;
 
+const platform::AnimatorParameterName kAttackParameter("Attack");
+const platform::AnimatorParameterName kRunParameter("Run");
+
 constexpr const char* kTryDamageSurvivor = "TryDamageSurvivor";
 constexpr const char* kTimeDame = "TimeDame";
 constexpr const char* kReadyToDamage = "ReadyToDamage";
@@ -249,7 +252,7 @@ void ZombieHuman::PhysicsStep() {
 		}
 		if (canDamage && distance < reach()) {
 			if (platform::Animator* model = animator.get()) {
-				model->setTrigger("Attack");
+				model->setTrigger(kAttackParameter);
 			}
 			canDamage = false;
 			invoke(kTryDamageSurvivor, kSwingTime, [this] { TryDamageSurvivor(); });
@@ -261,7 +264,7 @@ void ZombieHuman::PhysicsStep() {
 		agent->setStopped(true);
 	}
 	if (platform::Animator* model = animator.get()) {
-		model->setBool("Run", hasTarget());
+		model->setBool(kRunParameter, hasTarget());
 	}
 }
 
