@@ -73,10 +73,14 @@ private:
 	}
 	/// Whether item `index` exists and waits inactive.
 	bool isFree(std::uint32_t index) const;
-	/// Drops destroyed items, renumbers the rest and files every inactive one anew (before the pool grows).
+	/// Drops destroyed items, renumbers the rest and files every inactive one anew.
 	void refile();
 
 	std::shared_ptr<detail::PoolFreeList> m_free = std::make_shared<detail::PoolFreeList>();
+	/// The list's length at the last refiling. Every item files itself when it goes inactive, so an empty
+	/// filing means no item is free; the list is looked over again only once it doubled since, to drop
+	/// destroyed items and find any that went inactive unseen, so that growing stays cheap.
+	std::size_t m_refiledAt = 0;
 };
 
 template <class T> bool PooledObject<T>::isFree(std::uint32_t index) const {
@@ -93,6 +97,7 @@ template <class T> bool PooledObject<T>::isFree(std::uint32_t index) const {
 
 template <class T> void PooledObject<T>::refile() {
 	std::erase_if(list, [](const platform::Ref<T>& item) { return item.get() == nullptr; });
+	m_refiledAt = std::max<std::size_t>(list.size(), 1);
 	m_free->heap.clear();
 	for (std::uint32_t i = 0; i < list.size(); ++i) {
 		if (PoolMember* member = objectOf(*list[i]).template getComponent<PoolMember>()) {
@@ -105,8 +110,7 @@ template <class T> void PooledObject<T>::refile() {
 }
 
 template <class T> T* PooledObject<T>::Get(platform::Transform& parent) {
-	// The lowest filed position that is still free is the first inactive item in creation order; when the
-	// filing knows none, every item is looked at once more before the pool grows.
+	// The lowest filed position that is still free is the first inactive item in creation order.
 	for (int pass = 0; pass < 2; ++pass) {
 		while (!m_free->heap.empty()) {
 			const std::uint32_t index = m_free->pop();
@@ -116,7 +120,7 @@ template <class T> T* PooledObject<T>::Get(platform::Transform& parent) {
 				return item;
 			}
 		}
-		if (pass == 0) {
+		if (pass == 0 && list.size() >= 2 * m_refiledAt) {
 			refile();
 		}
 	}
@@ -131,10 +135,10 @@ template <class T> T* PooledObject<T>::Get(platform::Transform& parent) {
 		item = &copy;
 	} else {
 		item = copy.getComponent<T>();
-	}
-	if (item == nullptr) {
-		platform::logWarning("pool template " + copy.name() + " lost its component in the copy");
-		return nullptr;
+		if (item == nullptr) {
+			platform::logWarning("pool template " + copy.name() + " lost its component in the copy");
+			return nullptr;
+		}
 	}
 	PoolMember& member = copy.addComponent<PoolMember>();
 	member.list = m_free;
