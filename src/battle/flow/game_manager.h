@@ -149,6 +149,9 @@ public:
 	bool isTutorialNow = false;
 	/// Live heroes, each listed once.
 	std::vector<platform::Ref<SurvivorHuman>> survivors;
+	/// Counts the changes the flow made to `survivors`, so that what is filed from the list knows when to
+	/// file it anew.
+	std::uint64_t survivorListChanges() const { return m_survivorListChanges; }
 	/// Live zombies, each listed once.
 	std::vector<platform::Ref<ZombieHuman>> zombies;
 	/// World-space reward texts of bosses and pick-ups.
@@ -204,4 +207,5 @@ private:
 	bool m_sceneChange = false;
 	/// A run was entered and has not ended.
 	bool m_runActive = false;
+	std::uint64_t m_survivorListChanges = 0;
 };

@@ -52,6 +52,7 @@ platform::Transform* heroesParent() {
 } // namespace
 
 void GameManager::AddSurvivor(SurvivorHuman& survivor) {
+	++m_survivorListChanges;
 	addOnce(survivors, survivor);
 }
 
@@ -91,6 +92,7 @@ void GameManager::DecreaseZombie(ZombieHuman& zombie) {
 }
 
 void GameManager::DecreaseSurvivor(SurvivorHuman& survivor) {
+	++m_survivorListChanges;
 	if (!removeListed(survivors, survivor)) {
 		return;
 	}
@@ -141,6 +143,7 @@ void GameManager::destroyListedUnits() {
 		}
 	}
 	survivors.clear();
+	++m_survivorListChanges;
 	for (const auto& entry : zombies) {
 		if (ZombieHuman* zombie = entry.get()) {
 			platform::destroy(zombie->gameObject());
@@ -238,6 +241,7 @@ void GameManager::SpawnSurvivor(const platform::GameObject& heroTemplate) {
 		position = cameraTarget->transform().position();
 	}
 	survivors.clear();
+	++m_survivorListChanges;
 	platform::GameObject& hero = world().instantiate(heroTemplate, position, platform::kIdentityRotation, parent);
 	if (auto* survivor = hero.getComponent<SurvivorHuman>()) {
 		AddSurvivor(*survivor);

@@ -4,6 +4,7 @@
 #include "battle/squad/camera_target.h"
 #include "battle/units/survivor_human.h"
 #include "battle/units/unit_context.h"
+#include "battle/units/zombies/survivor_board.h"
 #include "battle/units/zombies/zombie_animator.h"
 #include "core/common/object_pooler.h"
 #include "core/common/transform_parent_manager.h"
@@ -203,25 +204,11 @@ platform::Routine ZombieHuman::roar() {
 }
 
 void ZombieHuman::findTarget() {
-	const GameManager* flow = GameManager::instance.get();
-	if (flow == nullptr) {
+	if (GameManager::instance.get() == nullptr) {
 		m_target = nullptr;
 		return;
 	}
-	SurvivorHuman* best = m_target.get();
-	float bestDistance = best != nullptr ? distanceBetween(transform(), best->transform()) : 0.0f;
-	for (const auto& entry : flow->survivors) {
-		SurvivorHuman* survivor = entry.get();
-		if (survivor == nullptr) {
-			continue;
-		}
-		const float distance = distanceBetween(transform(), survivor->transform());
-		// The nearest wins; on equal distance the one found first stays.
-		if (best == nullptr || bestDistance > distance) {
-			best = survivor;
-			bestDistance = distance;
-		}
-	}
+	SurvivorHuman* best = SurvivorBoard::nearest(transform().position(), m_target.get());
 	m_target = best;
 	// Zombies turn with their run (the agent turns them); only the move target is theirs.
 	targetMove = best != nullptr ? &best->transform() : nullptr;
