@@ -59,7 +59,9 @@ public:
 
 	/// The first inactive item, activated; else a new copy of the template under `parent`, as the template
 	/// left it. Items destroyed by other code are dropped on the way. nullptr, with a log line, without a template.
-	T* Get(platform::Transform& parent);
+	T* Get(platform::Transform& parent) { return take(parent.gameObject().world(), &parent); }
+	/// The same with new copies at the top of `world`.
+	T* GetAtRoot(platform::World& world) { return take(world, nullptr); }
 	/// Deactivates every item.
 	void DisableAll();
 
@@ -71,6 +73,7 @@ private:
 			return item.gameObject();
 		}
 	}
+	T* take(platform::World& world, platform::Transform* parent);
 	/// Whether item `index` exists and waits inactive.
 	bool isFree(std::uint32_t index) const;
 	/// Drops destroyed items, renumbers the rest and files every inactive one anew.
@@ -109,7 +112,7 @@ template <class T> void PooledObject<T>::refile() {
 	}
 }
 
-template <class T> T* PooledObject<T>::Get(platform::Transform& parent) {
+template <class T> T* PooledObject<T>::take(platform::World& world, platform::Transform* parent) {
 	// The lowest filed position that is still free is the first inactive item in creation order.
 	for (int pass = 0; pass < 2; ++pass) {
 		while (!m_free->heap.empty()) {
@@ -129,7 +132,7 @@ template <class T> T* PooledObject<T>::Get(platform::Transform& parent) {
 		platform::logWarning("pool without a template: no item");
 		return nullptr;
 	}
-	platform::GameObject& copy = parent.gameObject().world().instantiate(objectOf(*source), &parent);
+	platform::GameObject& copy = world.instantiate(objectOf(*source), parent);
 	T* item = nullptr;
 	if constexpr (std::is_same_v<T, platform::GameObject>) {
 		item = &copy;

@@ -7,6 +7,7 @@
 #include "battle/units/projectiles/projectile_pool.h"
 #include "battle/units/projectiles/shadow_bullet.h"
 #include "battle/units/projectiles/shot_gun_bullet.h"
+#include "core/common/object_disabler.h"
 
 #include <glm/geometric.hpp>
 
@@ -118,6 +119,30 @@ TEST_F(ProjectileTest, APiercingBulletHitsEachZombieOnceAndPassesWalls) {
 	EXPECT_FALSE(shot.getComponent<ShadowBullet>()->bulletObject->activeSelf()) << "its flight ends after 2 s";
 	advance(1.0);
 	EXPECT_FALSE(shot.activeSelf());
+}
+
+TEST_F(ProjectileTest, PiercingBulletsOfOneKindShareTheirPassedHitCopies) {
+	platform::GameObject& projectile = bulletTemplate<ShadowBullet>(true);
+	auto copies = [this] { return world().findObjectsOfType<ObjectDisabler>(true); };
+	zombie({0, 0, 3});
+	fire(projectile, {0, 1.2f, 0}, 0.0f);
+	advance(0.3);
+	ASSERT_EQ(copies().size(), 1u);
+	// A second bullet in flight passes a zombie while the first copy still shows: a second copy.
+	zombie({10, 0, 3});
+	fire(projectile, {10, 1.2f, 0}, 0.0f);
+	advance(0.3);
+	ASSERT_EQ(copies().size(), 2u);
+	// Once both went out, a third bullet takes the first of them, where it passes.
+	advance(1.5);
+	zombie({-10, 0, 3});
+	fire(projectile, {-10, 1.2f, 0}, 0.0f);
+	advance(0.3);
+	const std::vector<ObjectDisabler*> after = copies();
+	ASSERT_EQ(after.size(), 2u);
+	EXPECT_TRUE(after[0]->gameObject().activeSelf());
+	EXPECT_NEAR(after[0]->transform().position().x, -10.0f, 0.5f);
+	EXPECT_FALSE(after[1]->gameObject().activeSelf());
 }
 
 // Shells.

@@ -59,21 +59,18 @@ void ShadowBullet::onTriggerEnter(platform::Collider& other) {
 }
 
 void ShadowBullet::showPassedHit() {
-	const platform::GameObject* source = hitFx.get();
+	platform::GameObject* source = hitFx.get();
 	if (source == nullptr) {
 		return;
 	}
-	platform::GameObject* copy = nullptr;
-	for (const auto& made : m_passedHitFx) {
-		if (made && !made->activeSelf()) {
-			copy = made.get();
-			break;
-		}
-	}
+	m_passedHitFx->template_ = source;
+	platform::GameObject* copy = m_passedHitFx->GetAtRoot(world());
 	if (copy == nullptr) {
-		copy = &world().instantiate(*source, transform().position(), source->transform().rotation());
+		return;
+	}
+	if (copy->getComponent<ObjectDisabler>() == nullptr) {
+		copy->transform().setRotation(source->transform().rotation());
 		copy->addComponent<ObjectDisabler>().time = kPassedHitFxSeconds;
-		m_passedHitFx.emplace_back(copy);
 	}
 	copy->transform().setPosition(transform().position());
 	copy->setActive(true);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "battle/units/projectiles/base_bullet.h"
+#include "core/common/pooled_object.h"
 
+#include <memory>
 #include <vector>
 
 /// A piercing bullet: its trigger passes zombies and walls alike, every zombie it passes is hit once and
@@ -27,12 +29,15 @@ public:
 	static constexpr float kPassedHitFxSeconds = 1.0f;
 
 private:
-	/// A copy of the hit effect at the bullet, made once and reused.
+	/// A copy of the hit effect at the bullet, from the copies its kind shares.
 	void showPassedHit();
 
 	double m_destroyAt = 0.0;
 	bool m_destroyed = false;
 	/// The units hit in this flight: each once, however many colliders it has.
 	std::vector<platform::ObjectId> m_hitUnits;
-	std::vector<platform::Ref<platform::GameObject>> m_passedHitFx;
+	/// The passed-hit copies of every bullet copied from the same one: a passed zombie takes the first free
+	/// copy, so the copies meet the peak of all those bullets together, not each bullet's own.
+	std::shared_ptr<PooledObject<platform::GameObject>> m_passedHitFx =
+		std::make_shared<PooledObject<platform::GameObject>>();
 };
