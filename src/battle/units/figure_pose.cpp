@@ -25,6 +25,7 @@ const platform::RegisterKind<FigurePose> kFigurePose("FigurePose",
 void FigurePose::lateUpdate() {
 	if (!m_found.animator) {
 		m_found.animator = getComponent<platform::Animator>();
+		m_found.read = false;
 	}
 	if (!m_found.figure) {
 		m_found.figure = getComponent<platform::FigureRenderer>();
@@ -38,12 +39,17 @@ void FigurePose::lateUpdate() {
 		m_found.speed.emplace(speedParameter);
 		m_found.run.emplace(runParameter);
 	}
-	const bool walking = (!speedParameter.empty() && animator->getFloat(*m_found.speed) > 0.5f) ||
-						 (!runParameter.empty() && animator->getBool(*m_found.run));
+	if (!m_found.read || m_found.readAt != animator->changes()) {
+		m_found.read = true;
+		m_found.readAt = animator->changes();
+		m_found.walking = (!speedParameter.empty() && animator->getFloat(*m_found.speed) > 0.5f) ||
+						  (!runParameter.empty() && animator->getBool(*m_found.run));
+		m_found.fallen = animator->currentStateName() == deathState;
+	}
 	const float dt = platform::gameTime().deltaTime();
-	const float goal = walking ? 1.0f : 0.0f;
+	const float goal = m_found.walking ? 1.0f : 0.0f;
 	const float step = blendRate * dt;
 	figure->walkAmount += std::clamp(goal - figure->walkAmount, -step, step);
 	figure->walkPhase += strideRate * dt * figure->walkAmount;
-	figure->fallen = animator->currentStateName() == deathState;
+	figure->fallen = m_found.fallen;
 }

@@ -3,6 +3,7 @@
 #include "platform/animation/animator.h"
 #include "platform/scene/object.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,11 @@ private:
 		platform::Ref<platform::FigureRenderer> figure;
 		std::optional<platform::AnimatorParameterName> speed;
 		std::optional<platform::AnimatorParameterName> run;
+		/// What the animator said at its changes() count readAt, read again only after a change.
+		bool read = false;
+		std::uint64_t readAt = 0;
+		bool walking = false;
+		bool fallen = false;
 	};
 	Found m_found;
 };

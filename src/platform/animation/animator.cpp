@@ -70,6 +70,7 @@ void Animator::setController(AnimatorController controller) {
 		m_values.push_back(Value{type, 0.0f});
 	}
 	m_layout = layoutOf(m_parameterNames);
+	++m_changes;
 	m_stateNames.clear();
 	m_stateSlots.clear();
 	for (std::size_t i = 0; i < m_controller.states.size(); ++i) {
@@ -158,6 +159,13 @@ Animator::Value* Animator::parameterAt(int index, std::string_view name, std::st
 	return &m_values[static_cast<std::size_t>(index)];
 }
 
+void Animator::write(Value& value, float number) {
+	if (value.number != number) {
+		++m_changes;
+	}
+	value.number = number;
+}
+
 const Animator::Value* Animator::parameterAt(int index) const {
 	return index < 0 ? nullptr : &m_values[static_cast<std::size_t>(index)];
 }
@@ -172,19 +180,19 @@ const Animator::Value* Animator::parameter(std::string_view name) const {
 
 void Animator::setTrigger(std::string_view name) {
 	if (Value* v = parameter(name, "setTrigger")) {
-		v->number = 1.0f;
+		write(*v, 1.0f);
 	}
 }
 
 void Animator::setTrigger(const AnimatorParameterName& name) {
 	if (Value* v = parameterAt(placeOf(name), name.name(), "setTrigger")) {
-		v->number = 1.0f;
+		write(*v, 1.0f);
 	}
 }
 
 void Animator::resetTrigger(std::string_view name) {
 	if (Value* v = parameter(name, "resetTrigger")) {
-		v->number = 0.0f;
+		write(*v, 0.0f);
 	}
 }
 
@@ -195,13 +203,13 @@ bool Animator::isTriggerSet(std::string_view name) const {
 
 void Animator::setBool(std::string_view name, bool value) {
 	if (Value* v = parameter(name, "setBool")) {
-		v->number = value ? 1.0f : 0.0f;
+		write(*v, value ? 1.0f : 0.0f);
 	}
 }
 
 void Animator::setBool(const AnimatorParameterName& name, bool value) {
 	if (Value* v = parameterAt(placeOf(name), name.name(), "setBool")) {
-		v->number = value ? 1.0f : 0.0f;
+		write(*v, value ? 1.0f : 0.0f);
 	}
 }
 
@@ -217,7 +225,7 @@ bool Animator::getBool(const AnimatorParameterName& name) const {
 
 void Animator::setInteger(std::string_view name, int value) {
 	if (Value* v = parameter(name, "setInteger")) {
-		v->number = static_cast<float>(value);
+		write(*v, static_cast<float>(value));
 	}
 }
 
@@ -228,13 +236,13 @@ int Animator::getInteger(std::string_view name) const {
 
 void Animator::setFloat(std::string_view name, float value) {
 	if (Value* v = parameter(name, "setFloat")) {
-		v->number = value;
+		write(*v, value);
 	}
 }
 
 void Animator::setFloat(const AnimatorParameterName& name, float value) {
 	if (Value* v = parameterAt(placeOf(name), name.name(), "setFloat")) {
-		v->number = value;
+		write(*v, value);
 	}
 }
 
@@ -351,6 +359,7 @@ bool Animator::holds(const Transition& transition) const {
 }
 
 void Animator::enter(int nameId, float normalizedTime) {
+	++m_changes;
 	m_stateId = nameId;
 	m_state = m_stateNames[static_cast<std::size_t>(nameId)];
 	const StateSlot& slot = m_stateSlots[static_cast<std::size_t>(nameId)];
@@ -376,8 +385,14 @@ void Animator::step(float seconds) {
 	if (const int index = m_stateSlots[static_cast<std::size_t>(m_stateId)].state; index >= 0) {
 		m_time += std::max(0.0f, seconds) * m_controller.states[static_cast<std::size_t>(index)].speed;
 	}
+	// Nothing that the transitions read changed since they last all failed: they fail again.
+	if (m_quietSince == m_changes) {
+		sampleCurrent();
+		return;
+	}
 	// Any-state transitions first, then those leaving the current state; the first that holds fires.
 	const Transition* chosen = nullptr;
+	bool timed = false;
 	for (const bool anyState : {true, false}) {
 		for (const Transition& t : m_transitions) {
 			if (t.anyState != anyState || (!anyState && t.from != m_stateId)) {
@@ -386,6 +401,7 @@ void Animator::step(float seconds) {
 			if (anyState && t.to == m_stateId && !t.canTransitionToSelf) {
 				continue;
 			}
+			timed = timed || t.exitTime.has_value();
 			if (holds(t)) {
 				chosen = &t;
 				break;
@@ -396,6 +412,8 @@ void Animator::step(float seconds) {
 		}
 	}
 	if (chosen == nullptr) {
+		// A transition waiting for its exit time may hold later without any change.
+		m_quietSince = timed ? m_changes - 1 : m_changes;
 		sampleCurrent();
 		return;
 	}
@@ -403,7 +421,7 @@ void Animator::step(float seconds) {
 	for (std::size_t i = 0; i < fired.conditionCount; ++i) {
 		const int index = m_conditions[fired.firstCondition + i].parameter;
 		if (index >= 0 && m_values[static_cast<std::size_t>(index)].type == AnimatorParameterType::Trigger) {
-			m_values[static_cast<std::size_t>(index)].number = 0.0f;
+			write(m_values[static_cast<std::size_t>(index)], 0.0f);
 		}
 	}
 	enter(fired.to, 0.0f);

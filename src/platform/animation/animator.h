@@ -129,6 +129,8 @@ public:
 	AnimatorStateInfo currentState() const;
 	/// The name of the current state (currentState().name without the copy).
 	const std::string& currentStateName() const { return m_state; }
+	/// Differs from every earlier reading once a parameter's value, the state or the controller changed.
+	std::uint64_t changes() const { return m_changes; }
 	/// Length of a clip of the controller by name; nullopt when there is none.
 	std::optional<float> clipLength(std::string_view clip) const;
 	/// Runs with the state's name each time a state is entered (also by play and at setController).
@@ -170,6 +172,8 @@ private:
 	};
 
 	int parameterIndex(std::string_view name) const;
+	/// Sets a parameter's value, counting a change when it differs.
+	void write(Value& value, float number);
 	int placeOf(const AnimatorParameterName& name) const;
 	Value* parameterAt(int index, std::string_view name, std::string_view use);
 	const Value* parameterAt(int index) const;
@@ -196,6 +200,9 @@ private:
 	std::vector<Condition> m_conditions;
 	std::string m_state;
 	int m_stateId = -1;
+	std::uint64_t m_changes = 0;
+	/// m_changes when the transitions last all failed without waiting on time; another value when not.
+	std::uint64_t m_quietSince = ~std::uint64_t{0};
 	float m_time = 0.0f;
 	AnimatorUpdateMode m_updateMode = AnimatorUpdateMode::Normal;
 	UiEvent<const std::string&> m_onStateEntered;
