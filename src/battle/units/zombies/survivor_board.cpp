@@ -30,7 +30,7 @@ SurvivorHuman* SurvivorBoard::nearest(platform::Vec3 here, SurvivorHuman* curren
 	if (board == nullptr || board->m_unfiled || !fileable) {
 		return walk(*flow, here, current);
 	}
-	return board->search(here, current);
+	return board->search(*flow, here, current);
 }
 
 SurvivorHuman* SurvivorBoard::walk(const GameManager& flow, platform::Vec3 here, SurvivorHuman* current) {
@@ -57,9 +57,8 @@ SurvivorBoard* SurvivorBoard::current(const GameManager& flow) {
 	if (!world.time().inFixedStep()) {
 		return nullptr;
 	}
-	if (board.m_world != &world || board.m_flow != &flow || board.m_step != world.physicsStepCount() ||
+	if (board.m_flow.get() != &flow || board.m_step != world.physicsStepCount() ||
 		board.m_listChanges != flow.survivorListChanges()) {
-		board.m_world = &world;
 		board.m_flow = &flow;
 		board.m_step = world.physicsStepCount();
 		board.m_listChanges = flow.survivorListChanges();
@@ -102,13 +101,13 @@ void SurvivorBoard::rebuild(const GameManager& flow) {
 		m_maxX = std::max(m_maxX, x);
 		m_minZ = std::min(m_minZ, z);
 		m_maxZ = std::max(m_maxZ, z);
-		m_entries.push_back({cellKey(x, z), static_cast<std::uint32_t>(i), at, survivor});
+		m_entries.push_back({cellKey(x, z), static_cast<std::uint32_t>(i), at});
 	}
 	std::sort(m_entries.begin(), m_entries.end(),
 			  [](const Entry& a, const Entry& b) { return a.cell != b.cell ? a.cell < b.cell : a.order < b.order; });
 }
 
-SurvivorHuman* SurvivorBoard::search(platform::Vec3 here, SurvivorHuman* current) const {
+SurvivorHuman* SurvivorBoard::search(const GameManager& flow, platform::Vec3 here, SurvivorHuman* current) const {
 	SurvivorHuman* best = current;
 	float bestDistance = best != nullptr ? glm::length(here - best->transform().position()) : 0.0f;
 	// The walk's choice as a rule: the current target first (order -1), then by distance and list order.
@@ -123,10 +122,14 @@ SurvivorHuman* SurvivorBoard::search(platform::Vec3 here, SurvivorHuman* current
 		auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
 								   [](const Entry& e, std::int64_t k) { return e.cell < k; });
 		for (; it != m_entries.end() && it->cell == key; ++it) {
+			SurvivorHuman* survivor = it->order < flow.survivors.size() ? flow.survivors[it->order].get() : nullptr;
+			if (survivor == nullptr) {
+				continue;
+			}
 			const float distance = glm::length(here - it->position);
 			if (best == nullptr || distance < bestDistance ||
 				(distance == bestDistance && bestOrder >= 0 && it->order < bestOrder)) {
-				best = it->survivor;
+				best = survivor;
 				bestDistance = distance;
 				bestOrder = it->order;
 			}

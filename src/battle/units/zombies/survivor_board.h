@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/math.h"
+#include "platform/scene/object.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,20 +24,19 @@ private:
 		std::int64_t cell = 0;
 		std::uint32_t order = 0;
 		platform::Vec3 position{0.0f};
-		SurvivorHuman* survivor = nullptr;
 	};
 
 	/// The board of this physics step, filed anew when the step, the flow or its list changed; none outside
 	/// a physics step (the caller then walks the list itself).
 	static SurvivorBoard* current(const GameManager& flow);
 	void rebuild(const GameManager& flow);
-	SurvivorHuman* search(platform::Vec3 here, SurvivorHuman* current) const;
+	SurvivorHuman* search(const GameManager& flow, platform::Vec3 here, SurvivorHuman* current) const;
 	static SurvivorHuman* walk(const GameManager& flow, platform::Vec3 here, SurvivorHuman* current);
 	static std::int32_t cellOf(float coordinate);
 	static std::int64_t cellKey(std::int32_t x, std::int32_t z);
 
-	const void* m_world = nullptr;
-	const GameManager* m_flow = nullptr;
+	// A flow of an earlier world may have stood at the same place: the board knows its flow by handle.
+	platform::Ref<const GameManager> m_flow;
 	std::int64_t m_step = -1;
 	std::uint64_t m_listChanges = 0;
 	/// A position the cells cannot file (not finite): the list is walked instead.
