@@ -53,6 +53,12 @@ template <class Backend> void reportCounts(benchmark::State& state, const Battle
 	state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+/// One timed step, kept out of line so that a profiler can count the timed steps apart from the warm-up
+/// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timedStep*').
+template <class Backend> [[gnu::noinline]] void timedStep(BattleRun<Backend>& run) {
+	run.step();
+}
+
 template <class Backend, class Options> void runBattle(benchmark::State& state, Options options) {
 	const Workload& workload = workloadOf(static_cast<int>(state.range(0)));
 	Backend backend(workload, options);
@@ -62,7 +68,7 @@ template <class Backend, class Options> void runBattle(benchmark::State& state, 
 	}
 	run.resetCounts();
 	for (auto _ : state) {
-		run.step();
+		timedStep(run);
 	}
 	reportCounts(state, run, backend);
 	if constexpr (std::is_same_v<Backend, Box2dBackend>) {
@@ -82,6 +88,7 @@ constexpr Box2dOptions kEngineBox2d{};
 constexpr Box2dOptions kSleepingBox2d{.allowSleeping = true};
 constexpr Box2dOptions kDiscreteBox2d{.continuous = false};
 constexpr Box2dOptions kDestroyedShotsBox2d{.destroyShots = true};
+constexpr Box2dOptions kWorldPerBattleBox2d{.worldPerBattle = true};
 /// All three switches at once: the most Box2D 2.4 can give this workload.
 constexpr Box2dOptions kAllSwitchesBox2d{.allowSleeping = true, .continuous = false, .destroyShots = true};
 
@@ -100,8 +107,13 @@ BENCHMARK_CAPTURE(BM_Box2d, sleeping, kSleepingBox2d)->Apply(fieldSizes);
 BENCHMARK_CAPTURE(BM_Box2d, discrete, kDiscreteBox2d)->Apply(fieldSizes);
 BENCHMARK_CAPTURE(BM_Box2d, destroyedShots, kDestroyedShotsBox2d)->Apply(fieldSizes);
 BENCHMARK_CAPTURE(BM_Box2d, allSwitches, kAllSwitchesBox2d)->Apply(fieldSizes);
+BENCHMARK_CAPTURE(BM_Box2d, worldPerBattle, kWorldPerBattleBox2d)->Apply(fieldSizes);
 BENCHMARK_CAPTURE(BM_Chipmunk, spatialHash, ChipmunkOptions{.spatialHash = true})->Apply(fieldSizes);
 BENCHMARK_CAPTURE(BM_Chipmunk, bbTree, ChipmunkOptions{.spatialHash = false})->Apply(fieldSizes);
+BENCHMARK_CAPTURE(BM_Chipmunk, hashParkedShots, ChipmunkOptions{.spatialHash = true, .parkShots = true})
+	->Apply(fieldSizes);
+BENCHMARK_CAPTURE(BM_Chipmunk, treeParkedShots, ChipmunkOptions{.spatialHash = false, .parkShots = true})
+	->Apply(fieldSizes);
 
 // ---- Tunnelling through a wall ----
 

@@ -10,7 +10,10 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <vector>
 
 namespace physics_library {
@@ -20,6 +23,9 @@ struct Box2dOptions {
 	bool continuous = true;
 	/// Retired shots are destroyed and made again at the next launch instead of being disabled.
 	bool destroyShots = false;
+	/// One Box2D world per battle instead of one for the field (shots are then always destroyed: a pooled
+	/// body cannot move to another battle's world).
+	bool worldPerBattle = false;
 };
 
 class Box2dBackend final : public b2ContactListener, public b2ContactFilter {
@@ -44,10 +50,10 @@ public:
 	// Counts.
 	ContactCounts contactCounts() const { return m_log.counts(); }
 	/// Bodies in Box2D's list (disabled pooled shots included) and of those the enabled ones.
-	int bodyCount() const { return m_world.GetBodyCount(); }
+	int bodyCount() const;
 	int enabledBodyCount() const;
 	/// Box2D's contacts: every pair whose boxes overlap, touching or not.
-	int libraryContactCount() const { return m_world.GetContactCount(); }
+	int libraryContactCount() const;
 
 	// Listener and filter.
 	bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
@@ -63,6 +69,8 @@ private:
 	static int shotOf(b2Fixture* fixture);
 
 	b2Body* makeBody(const BodyKind& kind, Vec2 at, bool enabled, std::uintptr_t userData);
+	/// The world that simulates what stands at `at`: its battle's, or the only one.
+	b2World& worldAt(Vec2 at);
 
 	struct ShotBody {
 		BodyKind kind;
@@ -72,7 +80,7 @@ private:
 
 	const Workload& m_workload;
 	Box2dOptions m_options;
-	b2World m_world{b2Vec2(0.0f, 0.0f)};
+	std::vector<std::unique_ptr<b2World>> m_worlds;
 	std::vector<b2Body*> m_bodies;
 	std::vector<ShotBody> m_shots;
 	ContactLog m_log;
@@ -90,10 +98,49 @@ constexpr int kTagBits = 2;
 
 inline Box2dBackend::Box2dBackend(const Workload& workload, Box2dOptions options)
 	: m_workload(workload), m_options(options), m_log(workload) {
-	m_world.SetContactListener(this);
-	m_world.SetContactFilter(this);
-	m_world.SetAllowSleeping(options.allowSleeping);
-	m_world.SetContinuousPhysics(options.continuous);
+	if (options.worldPerBattle) {
+		m_options.destroyShots = true;
+	}
+	const std::size_t worlds = options.worldPerBattle ? std::max<std::size_t>(1, workload.battles.size()) : 1;
+	for (std::size_t i = 0; i < worlds; ++i) {
+		auto& world = *m_worlds.emplace_back(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f)));
+		world.SetContactListener(this);
+		world.SetContactFilter(this);
+		world.SetAllowSleeping(options.allowSleeping);
+		world.SetContinuousPhysics(options.continuous);
+	}
+}
+
+inline b2World& Box2dBackend::worldAt(Vec2 at) {
+	if (m_worlds.size() == 1) {
+		return *m_worlds.front();
+	}
+	std::size_t nearest = 0;
+	float nearestDistance = std::numeric_limits<float>::max();
+	for (std::size_t b = 0; b < m_workload.battles.size(); ++b) {
+		const float distance = glm::length(m_workload.battles[b].centre - at);
+		if (distance < nearestDistance) {
+			nearest = b;
+			nearestDistance = distance;
+		}
+	}
+	return *m_worlds[nearest];
+}
+
+inline int Box2dBackend::bodyCount() const {
+	int bodies = 0;
+	for (const auto& world : m_worlds) {
+		bodies += world->GetBodyCount();
+	}
+	return bodies;
+}
+
+inline int Box2dBackend::libraryContactCount() const {
+	int contacts = 0;
+	for (const auto& world : m_worlds) {
+		contacts += world->GetContactCount();
+	}
+	return contacts;
 }
 
 inline std::uintptr_t Box2dBackend::pack(Tag tag, int layer, int shot) {
@@ -126,7 +173,7 @@ inline b2Body* Box2dBackend::makeBody(const BodyKind& kind, Vec2 at, bool enable
 	def.bullet = kind.bullet;
 	def.enabled = enabled;
 	def.allowSleep = m_options.allowSleeping;
-	b2Body* body = m_world.CreateBody(&def);
+	b2Body* body = worldAt(Vec2(def.position.x, def.position.y)).CreateBody(&def);
 	b2CircleShape circle;
 	circle.m_radius = kind.radius;
 	b2FixtureDef fixture;
@@ -154,7 +201,7 @@ inline void Box2dBackend::addWall(const WallSpot& wall, Vec2 halfExtents, int la
 	b2BodyDef def;
 	def.position.Set(wall.centre.x, wall.centre.y);
 	def.angle = wall.angle;
-	b2Body* body = m_world.CreateBody(&def);
+	b2Body* body = worldAt(Vec2(def.position.x, def.position.y)).CreateBody(&def);
 	b2PolygonShape box;
 	box.SetAsBox(halfExtents.x, halfExtents.y);
 	b2FixtureDef fixture;
@@ -187,7 +234,7 @@ inline void Box2dBackend::launchShot(int body, Vec2 at, Vec2 velocity) {
 inline void Box2dBackend::retireShot(int body) {
 	ShotBody& shot = m_shots[static_cast<std::size_t>(body)];
 	if (m_options.destroyShots) {
-		m_world.DestroyBody(shot.body);
+		shot.body->GetWorld()->DestroyBody(shot.body);
 		shot.body = nullptr;
 	} else {
 		shot.body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
@@ -205,13 +252,17 @@ inline Vec2 Box2dBackend::position(int body) const {
 }
 
 inline void Box2dBackend::step() {
-	m_world.Step(platform::kFixedStep, box2d_detail::kVelocityIterations, box2d_detail::kPositionIterations);
+	for (const auto& world : m_worlds) {
+		world->Step(platform::kFixedStep, box2d_detail::kVelocityIterations, box2d_detail::kPositionIterations);
+	}
 }
 
 inline int Box2dBackend::enabledBodyCount() const {
 	int enabled = 0;
-	for (const b2Body* body = m_world.GetBodyList(); body != nullptr; body = body->GetNext()) {
-		enabled += body->IsEnabled() ? 1 : 0;
+	for (const auto& world : m_worlds) {
+		for (const b2Body* body = world->GetBodyList(); body != nullptr; body = body->GetNext()) {
+			enabled += body->IsEnabled() ? 1 : 0;
+		}
 	}
 	return enabled;
 }

@@ -20,6 +20,9 @@ namespace physics_library {
 struct ChipmunkOptions {
 	/// The spatial hash instead of the default bounding-box tree, cells of about a unit's diameter.
 	bool spatialHash = false;
+	/// Idle shots stay in the space, parked apart from the field and colliding with nothing, instead of
+	/// leaving it: Chipmunk's removal looks over every cached contact and every body of the space.
+	bool parkShots = false;
 };
 
 class ChipmunkBackend {
@@ -46,7 +49,7 @@ public:
 
 	// Counts.
 	ContactCounts contactCounts() const { return m_log.counts(); }
-	/// Bodies made (pooled shots out of the space included) and of those the ones in the space.
+	/// Bodies made (pooled shots out of the space included) and of those the ones simulated (not idle).
 	int bodyCount() const { return static_cast<int>(m_allBodies.size()); }
 	int enabledBodyCount() const { return m_bodiesInSpace; }
 
@@ -55,6 +58,7 @@ private:
 	struct ShotBody {
 		cpBody* body = nullptr;
 		cpShape* shape = nullptr;
+		cpShapeFilter filter{};
 		int shot = 0;
 	};
 
@@ -67,8 +71,11 @@ private:
 	static void dampedVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt);
 
 	cpShape* makeCircle(cpBody* body, const BodyKind& kind, cpDataPointer userData) const;
+	/// Where idle shot `index` waits when shots are parked: a spot of its own, far from the field.
+	static cpVect parkingSpot(std::size_t index);
 
 	const Workload& m_workload;
+	ChipmunkOptions m_options;
 	cpSpace* m_space = nullptr;
 	std::vector<cpBody*> m_units;
 	/// Linear damping per unit body, read by the velocity function.
@@ -91,10 +98,14 @@ constexpr cpFloat kCollisionSlop = 0.005;
 constexpr int kHashCellsPerBody = 10;
 constexpr int kLayerBits = 5;
 constexpr int kTagBits = 2;
+/// Parked shots stand in rows of this many, this far apart, from this corner, metres.
+constexpr std::size_t kParkingRow = 256;
+constexpr cpFloat kParkingSpacing = 1.0;
+constexpr cpVect kParkingCorner{-1.0e4, -1.0e4};
 } // namespace chipmunk_detail
 
 inline ChipmunkBackend::ChipmunkBackend(const Workload& workload, ChipmunkOptions options)
-	: m_workload(workload), m_space(cpSpaceNew()), m_log(workload) {
+	: m_workload(workload), m_options(options), m_space(cpSpaceNew()), m_log(workload) {
 	using namespace chipmunk_detail;
 	cpSpaceSetUserData(m_space, this);
 	cpSpaceSetIterations(m_space, kIterations);
@@ -189,12 +200,24 @@ inline void ChipmunkBackend::addWall(const WallSpot& wall, Vec2 halfExtents, int
 	++m_bodiesInSpace;
 }
 
+inline cpVect ChipmunkBackend::parkingSpot(std::size_t index) {
+	using namespace chipmunk_detail;
+	return cpvadd(kParkingCorner, cpv(static_cast<cpFloat>(index % kParkingRow) * kParkingSpacing,
+									  static_cast<cpFloat>(index / kParkingRow) * kParkingSpacing));
+}
+
 inline int ChipmunkBackend::makeShot(const BodyKind& kind, int shot) {
 	cpBody* body = cpBodyNew(kind.mass, INFINITY);
 	cpShape* shape = makeCircle(body, kind, pack(Tag::Shot, kind.layer, shot));
-	m_shots.push_back({body, shape, shot});
+	m_shots.push_back({body, shape, cpShapeGetFilter(shape), shot});
 	m_allBodies.push_back(body);
 	m_allShapes.push_back(shape);
+	if (m_options.parkShots) {
+		cpShapeSetFilter(shape, CP_SHAPE_FILTER_NONE);
+		cpBodySetPosition(body, parkingSpot(m_shots.size() - 1));
+		cpSpaceAddBody(m_space, body);
+		cpSpaceAddShape(m_space, shape);
+	}
 	return static_cast<int>(m_shots.size()) - 1;
 }
 
@@ -203,16 +226,27 @@ inline void ChipmunkBackend::launchShot(int body, Vec2 at, Vec2 velocity) {
 	m_log.launched(shot.shot);
 	cpBodySetPosition(shot.body, cpv(at.x, at.y));
 	cpBodySetVelocity(shot.body, cpv(velocity.x, velocity.y));
-	cpSpaceAddBody(m_space, shot.body);
-	cpSpaceAddShape(m_space, shot.shape);
+	if (m_options.parkShots) {
+		cpShapeSetFilter(shot.shape, shot.filter);
+	} else {
+		cpSpaceAddBody(m_space, shot.body);
+		cpSpaceAddShape(m_space, shot.shape);
+	}
 	++m_bodiesInSpace;
 }
 
 inline void ChipmunkBackend::retireShot(int body) {
 	const ShotBody& shot = m_shots[static_cast<std::size_t>(body)];
-	// Chipmunk ends the shape's contacts here (separate callbacks), as Box2D does when a body is disabled.
-	cpSpaceRemoveShape(m_space, shot.shape);
-	cpSpaceRemoveBody(m_space, shot.body);
+	if (m_options.parkShots) {
+		// Its contacts end within the next step, when the filter no longer lets them be found.
+		cpShapeSetFilter(shot.shape, CP_SHAPE_FILTER_NONE);
+		cpBodySetVelocity(shot.body, cpvzero);
+		cpBodySetPosition(shot.body, parkingSpot(static_cast<std::size_t>(body)));
+	} else {
+		// Chipmunk ends the shape's contacts here (separate callbacks), as Box2D does when a body is disabled.
+		cpSpaceRemoveShape(m_space, shot.shape);
+		cpSpaceRemoveBody(m_space, shot.body);
+	}
 	--m_bodiesInSpace;
 }
 
