@@ -1,12 +1,14 @@
 // Would another 2D physics library step the battle's physics within the budget where Box2D does not? The same
 // workload (bench/physics_library_workload.h: the battle's bodies, layout, layers, driving and pooled shots) at
 // 40, 400 and 4,000 units on Box2D 2.4 as the engine configures it and with the switches that would cut its
-// cost, and on Chipmunk2D 7 with its spatial hash and with its bounding-box tree. One iteration is one fixed
-// step of the library and the driving around it (the same for every library). The counters give, per step,
-// the contacts begun and the shots' hits, and at the end the bodies, those in the simulation, the pairs
-// touching and the share of zombies that reached their squad, so the libraries can be seen doing the same.
+// cost (sleeping, discrete collision, destroyed shots, all three, one world per battle), and on Chipmunk2D 7
+// with its spatial hash and with its bounding-box tree, idle shots out of the space or parked in it. One
+// iteration is one fixed step of the library and the driving around it (the same for every library). The
+// counters give, per step, the contacts begun and the shots' hits, and at the end the bodies, those simulated,
+// the pairs touching and the share of zombies that reached their squad, so the libraries can be seen doing the
+// same.
 //
-// BM_WallTunnel fires one shot at a wall 1 m thick at the battle's shot speeds and faster, and counts whether
+// BM_WallTunnel fires one shot at a wall 1 m thick at the battle's shot speeds and faster, and counts how often
 // it came out behind: Chipmunk has no continuous collision.
 
 #include "physics_library_box2d.h"
