@@ -23,28 +23,35 @@ const platform::RegisterKind<FigurePose> kFigurePose("FigurePose",
 } // namespace
 
 void FigurePose::lateUpdate() {
-	if (!m_found.animator) {
-		m_found.animator = getComponent<platform::Animator>();
-		m_found.read = false;
+	// Without news from the animator it is alive and unchanged since the last reading.
+	if (!m_found.listening || m_found.stale) {
+		if (!m_found.animator) {
+			m_found.animator = getComponent<platform::Animator>();
+			m_found.listening = false;
+		}
+		platform::Animator* animator = m_found.animator.get();
+		if (animator == nullptr) {
+			return;
+		}
+		if (!m_found.listening) {
+			animator->addListener(*this);
+			m_found.listening = true;
+		}
+		if (!m_found.speed) {
+			m_found.speed.emplace(speedParameter);
+			m_found.run.emplace(runParameter);
+		}
+		m_found.stale = false;
+		m_found.walking = (!speedParameter.empty() && animator->getFloat(*m_found.speed) > 0.5f) ||
+						  (!runParameter.empty() && animator->getBool(*m_found.run));
+		m_found.fallen = animator->currentStateName() == deathState;
 	}
 	if (!m_found.figure) {
 		m_found.figure = getComponent<platform::FigureRenderer>();
 	}
-	const platform::Animator* animator = m_found.animator.get();
 	platform::FigureRenderer* figure = m_found.figure.get();
-	if (animator == nullptr || figure == nullptr) {
+	if (figure == nullptr) {
 		return;
-	}
-	if (!m_found.speed) {
-		m_found.speed.emplace(speedParameter);
-		m_found.run.emplace(runParameter);
-	}
-	if (!m_found.read || m_found.readAt != animator->changes()) {
-		m_found.read = true;
-		m_found.readAt = animator->changes();
-		m_found.walking = (!speedParameter.empty() && animator->getFloat(*m_found.speed) > 0.5f) ||
-						  (!runParameter.empty() && animator->getBool(*m_found.run));
-		m_found.fallen = animator->currentStateName() == deathState;
 	}
 	const float dt = platform::gameTime().deltaTime();
 	const float goal = m_found.walking ? 1.0f : 0.0f;

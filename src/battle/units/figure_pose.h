@@ -14,10 +14,11 @@ class FigureRenderer;
 /// Poses a fighter's figure from its animator, both on the body model's object: the figure walks while
 /// the speed (or run) parameter is on and lies on the ground once the animator is in the death state.
 /// A detached dead body keeps lying until it is removed.
-class FigurePose : public platform::Component {
+class FigurePose : public platform::AnimatorListener {
 public:
 	std::unique_ptr<platform::Component> clone() const override { return platform::cloneAs(*this); }
 	void lateUpdate() override;
+	void animatorChanged() override { m_found.stale = true; }
 
 	/// A float parameter: walking while it is above 0.5; empty for none.
 	std::string speedParameter = "Speed_f";
@@ -40,9 +41,10 @@ private:
 		platform::Ref<platform::FigureRenderer> figure;
 		std::optional<platform::AnimatorParameterName> speed;
 		std::optional<platform::AnimatorParameterName> run;
-		/// What the animator said at its changes() count readAt, read again only after a change.
-		bool read = false;
-		std::uint64_t readAt = 0;
+		/// The animator tells of its changes (and its end): until it does, what was read from it holds and
+		/// it is not looked at (a crowd's poses would each read two far-off cache lines a frame).
+		bool listening = false;
+		bool stale = true;
 		bool walking = false;
 		bool fallen = false;
 	};

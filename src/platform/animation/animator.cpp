@@ -70,7 +70,7 @@ void Animator::setController(AnimatorController controller) {
 		m_values.push_back(Value{type, 0.0f});
 	}
 	m_layout = layoutOf(m_parameterNames);
-	++m_changes;
+	changed();
 	m_stateNames.clear();
 	m_stateSlots.clear();
 	for (std::size_t i = 0; i < m_controller.states.size(); ++i) {
@@ -105,6 +105,10 @@ void Animator::setController(AnimatorController controller) {
 	}
 	m_state.clear();
 	m_stateId = -1;
+	m_steps = false;
+	m_timedState = false;
+	m_stateSpeed = 0.0f;
+	m_stateClip = -1;
 	m_time = 0.0f;
 	std::string first = m_controller.defaultState;
 	if (first.empty() && !m_controller.states.empty()) {
@@ -160,10 +164,45 @@ Animator::Value* Animator::parameterAt(int index, std::string_view name, std::st
 }
 
 void Animator::write(Value& value, float number) {
-	if (value.number != number) {
-		++m_changes;
-	}
+	const bool differs = value.number != number;
 	value.number = number;
+	if (differs) {
+		changed();
+	}
+}
+
+void Animator::changed() {
+	++m_changes;
+	if (!m_listeners.refs.empty()) {
+		tellListeners();
+	}
+}
+
+void Animator::tellListeners() {
+	// A listener may add another while it is told: walk by place.
+	for (std::size_t i = 0; i < m_listeners.refs.size(); ++i) {
+		if (AnimatorListener* listener = m_listeners.refs[i].get()) {
+			listener->animatorChanged();
+		}
+	}
+	std::erase_if(m_listeners.refs, [](const Ref<AnimatorListener>& ref) { return !ref; });
+}
+
+void Animator::addListener(AnimatorListener& listener) {
+	for (const Ref<AnimatorListener>& ref : m_listeners.refs) {
+		if (ref.get() == &listener) {
+			return;
+		}
+	}
+	m_listeners.refs.emplace_back(&listener);
+}
+
+void Animator::onDestroy() {
+	tellListeners();
+}
+
+Animator::~Animator() {
+	tellListeners();
 }
 
 const Animator::Value* Animator::parameterAt(int index) const {
@@ -359,31 +398,31 @@ bool Animator::holds(const Transition& transition) const {
 }
 
 void Animator::enter(int nameId, float normalizedTime) {
-	++m_changes;
+	changed();
 	m_stateId = nameId;
 	m_state = m_stateNames[static_cast<std::size_t>(nameId)];
+	m_steps = !m_state.empty();
 	const StateSlot& slot = m_stateSlots[static_cast<std::size_t>(nameId)];
+	m_timedState = slot.state >= 0;
+	m_stateSpeed = m_timedState ? m_controller.states[static_cast<std::size_t>(slot.state)].speed : 0.0f;
+	m_stateClip = m_timedState ? slot.clip : -1;
 	m_time = slot.state >= 0 ? std::max(0.0f, normalizedTime) * slot.length : 0.0f;
 	sampleCurrent();
 	m_onStateEntered.invoke(m_state);
 }
 
 void Animator::sampleCurrent() {
-	if (m_stateId < 0) {
-		return;
-	}
-	const StateSlot& slot = m_stateSlots[static_cast<std::size_t>(m_stateId)];
-	if (slot.state >= 0 && slot.clip >= 0) {
-		m_controller.clips[static_cast<std::size_t>(slot.clip)].sample(gameObject(), m_time);
+	if (m_stateClip >= 0) {
+		m_controller.clips[static_cast<std::size_t>(m_stateClip)].sample(gameObject(), m_time);
 	}
 }
 
 void Animator::step(float seconds) {
-	if (m_state.empty()) {
+	if (!m_steps) {
 		return;
 	}
-	if (const int index = m_stateSlots[static_cast<std::size_t>(m_stateId)].state; index >= 0) {
-		m_time += std::max(0.0f, seconds) * m_controller.states[static_cast<std::size_t>(index)].speed;
+	if (m_timedState) {
+		m_time += std::max(0.0f, seconds) * m_stateSpeed;
 	}
 	// Nothing that the transitions read changed since they last all failed: they fail again.
 	if (m_quietSince == m_changes) {

@@ -94,6 +94,15 @@ private:
 	mutable int m_index = -1;
 };
 
+/// A component that keeps what it read from an animator: the animator tells it each time anything it could
+/// read may have changed (a parameter's value, the state, the controller) and when it goes away, so that the
+/// listener need not look at the animator in the frames between.
+class AnimatorListener : public Component {
+public:
+	/// Runs inside the call that changed the animator (or destroys it); keep it to noting the change.
+	virtual void animatorChanged() = 0;
+};
+
 /// A state machine over named parameters. It steps in its late update, so parameters set during the
 /// frame's updates, routines and delayed calls are seen in the same frame; at most one transition
 /// fires per step. A trigger stays set until a transition uses it or it is reset.
@@ -131,6 +140,9 @@ public:
 	const std::string& currentStateName() const { return m_state; }
 	/// Differs from every earlier reading once a parameter's value, the state or the controller changed.
 	std::uint64_t changes() const { return m_changes; }
+	/// Tells `listener` of every later change and of the animator's end (once per listener; copies of the
+	/// animator start without listeners).
+	void addListener(AnimatorListener& listener);
 	/// Length of a clip of the controller by name; nullopt when there is none.
 	std::optional<float> clipLength(std::string_view clip) const;
 	/// Runs with the state's name each time a state is entered (also by play and at setController).
@@ -142,8 +154,18 @@ public:
 	void step(float seconds);
 
 	void lateUpdate() override;
+	void onDestroy() override;
+	~Animator() override;
 
 private:
+	/// Listeners belong to this animator, not to its copies.
+	struct Listeners {
+		Listeners() = default;
+		Listeners(const Listeners&) {}
+		Listeners& operator=(const Listeners&) { return *this; }
+		std::vector<Ref<AnimatorListener>> refs;
+	};
+
 	struct Value {
 		AnimatorParameterType type = AnimatorParameterType::Bool;
 		float number = 0.0f; // bools and triggers: 0 or 1
@@ -174,6 +196,9 @@ private:
 	int parameterIndex(std::string_view name) const;
 	/// Sets a parameter's value, counting a change when it differs.
 	void write(Value& value, float number);
+	/// Counts a change and tells the listeners.
+	void changed();
+	void tellListeners();
 	int placeOf(const AnimatorParameterName& name) const;
 	Value* parameterAt(int index, std::string_view name, std::string_view use);
 	const Value* parameterAt(int index) const;
@@ -190,22 +215,31 @@ private:
 	void enter(int nameId, float normalizedTime);
 	void sampleCurrent();
 
-	AnimatorController m_controller;
+	// What every step and parameter write reads, side by side at the front: a crowd's animators step each
+	// frame, and each one read should cost as few cache lines as it can.
+	std::uint64_t m_changes = 0;
+	/// m_changes when the transitions last all failed without waiting on time; another value when not.
+	std::uint64_t m_quietSince = ~std::uint64_t{0};
+	float m_time = 0.0f;
+	/// The current state's speed and clip, kept from its slot when it is entered.
+	float m_stateSpeed = 0.0f;
+	int m_stateClip = -1;
+	int m_stateId = -1;
+	bool m_steps = false; // a state of a non-empty name is current
+	bool m_timedState = false; // the current state has a controller state, so its time runs
+	AnimatorUpdateMode m_updateMode = AnimatorUpdateMode::Normal;
 	std::uint64_t m_layout = 0;
-	std::vector<std::string> m_parameterNames;
 	std::vector<Value> m_values;
+
+	AnimatorController m_controller;
+	std::vector<std::string> m_parameterNames;
 	std::vector<std::string> m_stateNames;
 	std::vector<StateSlot> m_stateSlots; // per state name number
 	std::vector<Transition> m_transitions;
 	std::vector<Condition> m_conditions;
 	std::string m_state;
-	int m_stateId = -1;
-	std::uint64_t m_changes = 0;
-	/// m_changes when the transitions last all failed without waiting on time; another value when not.
-	std::uint64_t m_quietSince = ~std::uint64_t{0};
-	float m_time = 0.0f;
-	AnimatorUpdateMode m_updateMode = AnimatorUpdateMode::Normal;
 	UiEvent<const std::string&> m_onStateEntered;
+	Listeners m_listeners;
 };
 
 } // namespace platform

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -138,6 +141,55 @@ TEST_F(AnimationTest, ARememberedParameterNameFindsItsPlaceInEachAnimatorsContro
 	EXPECT_FALSE(door.getBool(opened)); // a new controller starts cleared
 	door.setFloat(AnimatorParameterName("Speed"), 2.0f);
 	EXPECT_EQ(door.getFloat("Speed"), 2.0f);
+}
+
+/// Counts what its animator tells it.
+class CountingListener final : public AnimatorListener {
+public:
+	std::unique_ptr<Component> clone() const override { return cloneAs(*this); }
+	void animatorChanged() override { ++told; }
+	int told = 0;
+};
+
+TEST_F(AnimationTest, ListenersHearOfEveryChangeAndOfTheEndButCopiesStartDeaf) {
+	Animator& menu = menuAnimator();
+	auto& listener = menu.gameObject().addComponent<CountingListener>();
+	menu.addListener(listener);
+	menu.addListener(listener); // once per listener
+	struct Case {
+		const char* what;
+		std::function<void()> act;
+		int told;
+	};
+	const std::vector<Case> cases = {
+		{"the same value again", [&] { menu.setBool("IsOpened", false); }, 0},
+		{"a new value", [&] { menu.setBool("IsOpened", true); }, 1},
+		{"a frame with nothing to fire", [&] { step(); }, 0},
+		{"a trigger that fires: set, used up, state entered",
+		 [&] {
+			 menu.setTrigger("Game");
+			 step();
+		 },
+		 3},
+		{"a jump to a state", [&] { menu.play("Idle"); }, 1},
+		{"a new controller (cleared, default state entered)", [&] { menu.setController(menu.controller()); }, 2},
+	};
+	for (const Case& c : cases) {
+		const int before = listener.told;
+		c.act();
+		EXPECT_EQ(listener.told - before, c.told) << c.what;
+	}
+
+	GameObject& copy = world().instantiate(menu.gameObject());
+	auto* copied = copy.getComponent<CountingListener>();
+	const int before = listener.told;
+	copy.getComponent<Animator>()->setBool("IsOpened", true);
+	EXPECT_EQ(listener.told, before) << "the copy's changes are not the original's";
+	EXPECT_EQ(copied->told, before) << "nor told to the copied listener, which did not ask";
+
+	destroy(menu);
+	step();
+	EXPECT_GT(listener.told, before) << "the end of the animator is news too";
 }
 
 TEST_F(AnimationTest, StatesNamedOnlyByTransitionsAndRepeatedNamesBehaveAsTheyAreWritten) {
