@@ -59,14 +59,19 @@ SurvivorHuman* HealerSurvivor::FindTargetSurvivor() const {
 	float nearestDistance = 0.0f;
 	for (const auto& entry : flow->survivors) {
 		SurvivorHuman* mate = entry.get();
-		if (mate == nullptr || mate == this || mate->isBeingDestroyed() || !mate->ReadyToHeal()) {
+		if (mate == nullptr || mate == this) {
 			continue;
 		}
+		// Distance first: most of a large squad is out of reach, and the other tests walk up each mate's parents.
 		const float distance = glm::distance(here, mate->transform().position());
-		if (distance <= healDistance && (nearest == nullptr || distance < nearestDistance)) {
-			nearest = mate;
-			nearestDistance = distance;
+		if (!(distance <= healDistance) || (nearest != nullptr && !(distance < nearestDistance))) {
+			continue;
 		}
+		if (mate->isBeingDestroyed() || !mate->ReadyToHeal()) {
+			continue;
+		}
+		nearest = mate;
+		nearestDistance = distance;
 	}
 	return nearest;
 }
