@@ -23,16 +23,16 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
 		std::swap(a, b);
 	}
 	const PairKey key{colliders[a].serial, colliders[b].serial};
-	if (const auto found = pairs.find(key); found != pairs.end()) {
+	if (PairState* found = pairs.find(key)) {
 		// A rebuilt fixture found its partner again: the pair simply goes on.
-		found->second.carried = false;
+		found->carried = false;
 		return;
 	}
 	PairState pair;
 	pair.colliderA = a;
 	pair.colliderB = b;
 	pair.trigger = fixtureA->IsSensor() || fixtureB->IsSensor();
-	pair.enteredThisStep = true;
+	pair.enteredAt = pairs.steps();
 	addPair(key, pair);
 	if (pair.trigger) {
 		queueEvent(ContactEventKind::TriggerEnter, pair);
@@ -49,30 +49,30 @@ void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
 	const std::uint32_t b = indexOf(contact->GetFixtureB());
 	const std::uint64_t serialA = colliders[a].serial;
 	const std::uint64_t serialB = colliders[b].serial;
-	const auto found = pairs.find(serialA < serialB ? PairKey{serialA, serialB} : PairKey{serialB, serialA});
-	if (found == pairs.end() || found->second.carried) {
+	const PairKey key = serialA < serialB ? PairKey{serialA, serialB} : PairKey{serialB, serialA};
+	const PairState* found = pairs.find(key);
+	if (found == nullptr || found->carried) {
 		return;
 	}
-	if (found->second.trigger) {
-		queueEvent(ContactEventKind::TriggerExit, found->second);
+	if (found->trigger) {
+		queueEvent(ContactEventKind::TriggerExit, *found);
 	}
-	erasePair(found);
+	erasePair(key, *found);
 }
 
 void PhysicsWorld::Impl::addPair(const PairKey& key, const PairState& pair) {
-	pairs.emplace(key, pair);
+	pairs.insert(key, pair);
 	colliders[pair.colliderA].partners.push_back(key.second);
 	colliders[pair.colliderB].partners.push_back(key.first);
 }
 
-PhysicsWorld::Impl::PairMap::iterator PhysicsWorld::Impl::erasePair(PairMap::iterator pair) {
-	const auto& [key, state] = *pair;
-	std::erase(colliders[state.colliderA].partners, key.second);
-	std::erase(colliders[state.colliderB].partners, key.first);
-	return pairs.erase(pair);
+void PhysicsWorld::Impl::erasePair(const PairKey& key, const PairState& pair) {
+	std::erase(colliders[pair.colliderA].partners, key.second);
+	std::erase(colliders[pair.colliderB].partners, key.first);
+	pairs.erase(key);
 }
 
-const std::vector<PhysicsWorld::Impl::PairKey>& PhysicsWorld::Impl::pairKeysOf(std::uint32_t colliderIndex) {
+const std::vector<PairKey>& PhysicsWorld::Impl::pairKeysOf(std::uint32_t colliderIndex) {
 	const std::uint64_t serial = colliders[colliderIndex].serial;
 	pairScratch.clear();
 	for (const std::uint64_t partner : colliders[colliderIndex].partners) {
@@ -100,42 +100,43 @@ void PhysicsWorld::Impl::queueEvent(ContactEventKind kind, const PairState& pair
 
 void PhysicsWorld::Impl::carryPairsOf(std::uint32_t colliderIndex) {
 	for (const PairKey& key : pairKeysOf(colliderIndex)) {
-		if (const auto found = pairs.find(key); found != pairs.end()) {
-			found->second.carried = true;
+		if (PairState* found = pairs.find(key)) {
+			found->carried = true;
+			pairs.watch(key);
 		}
 	}
 }
 
 void PhysicsWorld::Impl::dropPairsOf(std::uint32_t colliderIndex) {
-	// In the map's order, as a walk over every pair would meet them.
+	// In key order, as a walk over every pair would meet them.
 	for (const PairKey& key : pairKeysOf(colliderIndex)) {
-		const auto found = pairs.find(key);
-		if (found == pairs.end()) {
+		const PairState* found = pairs.find(key);
+		if (found == nullptr) {
 			continue;
 		}
-		if (found->second.trigger) {
-			queueEvent(ContactEventKind::TriggerExit, found->second);
+		if (found->trigger) {
+			queueEvent(ContactEventKind::TriggerExit, *found);
 		}
-		erasePair(found);
+		erasePair(key, *found);
 	}
 }
 
 void PhysicsWorld::Impl::finishStep() {
-	for (auto it = pairs.begin(); it != pairs.end();) {
-		PairState& pair = it->second;
+	// Only triggers and carried pairs have anything to say here; the table walks them in key order.
+	const std::uint32_t step = pairs.steps();
+	pairs.walk([&](const PairKey& key, const PairState& pair) {
 		if (pair.carried) {
 			if (pair.trigger) {
 				queueEvent(ContactEventKind::TriggerExit, pair);
 			}
-			it = erasePair(it);
-			continue;
+			erasePair(key, pair);
+			return false;
 		}
-		if (pair.trigger && !pair.enteredThisStep) {
+		if (pair.trigger && pair.enteredAt != step) {
 			queueEvent(ContactEventKind::TriggerStay, pair);
 		}
-		pair.enteredThisStep = false;
-		++it;
-	}
+		return pair.trigger;
+	});
 }
 
 } // namespace platform

@@ -2,14 +2,13 @@
 
 // Private to the physics .cpp files: the Box2D side of PhysicsWorld.
 
-#include "platform/base/node_pool.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_pair_table.h"
 #include "platform/physics/physics_query_grid.h"
 
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -53,18 +52,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 		const b2Shape* shape() const { return builtShape; }
 	};
 
-	// A touching collider pair, keyed by the two serials (lower first: that collider is A).
-	using PairKey = std::pair<std::uint64_t, std::uint64_t>;
-	struct PairState {
-		std::uint32_t colliderA = 0;
-		std::uint32_t colliderB = 0;
-		bool trigger = false;
-		// Its fixture is being rebuilt (radius or body type change): the pair survives when Box2D reports it
-		// again within the next step, and exits otherwise.
-		bool carried = false;
-		bool enteredThisStep = false;
-	};
-
 	explicit Impl(LayerTable table);
 	~Impl() override = default;
 
@@ -98,13 +85,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	void releaseCollider(std::uint32_t colliderIndex);
 
 	// Pair bookkeeping.
-	using PairMap =
-		std::map<PairKey, PairState, std::less<PairKey>, PoolAllocator<std::pair<const PairKey, PairState>>>;
-	/// Records a new pair, in the map and with both colliders.
+	/// Records a new pair, in the table and with both colliders.
 	void addPair(const PairKey& key, const PairState& pair);
-	/// Forgets a pair; returns the pair after it.
-	PairMap::iterator erasePair(PairMap::iterator pair);
-	/// The keys of a collider's pairs in the map's order (written to pairScratch).
+	/// Forgets a pair (`pair` is its state in the table).
+	void erasePair(const PairKey& key, const PairState& pair);
+	/// The keys of a collider's pairs in key order (written to pairScratch).
 	const std::vector<PairKey>& pairKeysOf(std::uint32_t colliderIndex);
 	void queueEvent(ContactEventKind kind, const PairState& pair, Vec2 point = {}, Vec2 normal = {});
 	/// Marks every pair of a collider as carried over a fixture rebuild.
@@ -130,10 +115,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	std::vector<ColliderSlot> colliders;
 	std::vector<std::uint32_t> freeColliders;
 	std::uint64_t nextSerial = 1;
-	// The pairs' nodes are recycled: contacts begin and end all the time in a battle. Declared before the map,
-	// so that it outlives it.
-	NodePool pairNodes;
-	PairMap pairs{PoolAllocator<std::pair<const PairKey, PairState>>(pairNodes)};
+	PairTable pairs;
 	std::vector<PairKey> pairScratch;
 	std::vector<ContactEvent> events;
 	bool stepping = false;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -260,6 +261,56 @@ TEST_F(PhysicsTest, GrowingARadiusKeepsPairsInsideAndReportsNewcomers) {
 
 	world.setRadius(blast, 0.1f);
 	EXPECT_EQ(countKind(step(), ContactEventKind::TriggerExit), 2);
+}
+
+TEST_F(PhysicsTest, AStepsEndReportsStaysAndExitsInTheOrderTheCollidersWereMade) {
+	// The order colliders were made in, against their slots: the first slot is freed and taken again late.
+	std::map<std::uint32_t, int> madeAs; // collider slot -> place in the order made
+	int made = 0;
+	auto note = [&](ColliderId c) { madeAs[c.index] = made++; };
+	const BodyId gone = body(BodyType::Static, Vec2(40.0f, 0.0f), 99);
+	circle(gone, 0.2f);
+	std::vector<ColliderId> zones;
+	ColliderId blast;
+	for (int i = 0; i < 6; ++i) {
+		if (i == 4) {
+			world.destroyBody(gone);
+		}
+		const BodyId unit = body(BodyType::Dynamic, Vec2(0.5f * static_cast<float>(i) - 1.2f, 0.3f), 10 + i);
+		note(circle(unit, 0.2f));
+		if (i % 2 == 0) {
+			zones.push_back(circle(body(BodyType::Static, Vec2(0.0f), 20 + i), 3.0f, kUnit, true));
+			note(zones.back());
+		}
+		if (i == 3) {
+			blast = circle(body(BodyType::Dynamic, Vec2(0.0f, -0.2f), 30), 3.0f, kUnit, true);
+			note(blast);
+		}
+	}
+	ASSERT_GT(madeAs.at(0), 5) << "a later collider took the freed first slot";
+	auto isZone = [&](ColliderId c) { return std::find(zones.begin(), zones.end(), c) != zones.end(); };
+	// Each zone holds the six units and the blast; the blast holds the units too.
+	ASSERT_EQ(countKind(step(), ContactEventKind::TriggerEnter), 3 * 7 + 6);
+
+	// Shrunk, the blast's pairs are carried through the step: those with the units exit at its end, among the
+	// stays, and those with the zones are found again and stay.
+	world.setRadius(blast, 0.01f);
+	const std::vector<ContactEvent> events = step();
+	ASSERT_EQ(countKind(events, ContactEventKind::TriggerStay), 3 * 7);
+	ASSERT_EQ(countKind(events, ContactEventKind::TriggerExit), 6);
+	ASSERT_EQ(events.size(), 3u * 7u + 6u);
+	std::vector<std::pair<int, int>> order;
+	for (const ContactEvent& e : events) {
+		const int a = madeAs.at(e.colliderA.index);
+		const int b = madeAs.at(e.colliderB.index);
+		EXPECT_LT(a, b) << "A is the older collider";
+		const bool blastAndUnit =
+			(e.colliderA == blast || e.colliderB == blast) && !isZone(e.colliderA) && !isZone(e.colliderB);
+		EXPECT_EQ(e.kind == ContactEventKind::TriggerExit, blastAndUnit);
+		order.emplace_back(a, b);
+	}
+	EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+	EXPECT_EQ(std::adjacent_find(order.begin(), order.end()), order.end()) << "each pair once";
 }
 
 TEST_F(PhysicsTest, SwitchingTheBodyTypeKeepsPairsThatStillTouch) {
