@@ -299,6 +299,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
 
 	Impl::BodySlot& slot = m_impl->bodies[index];
 	slot.body = m_impl->world.CreateBody(&bodyDef);
+	slot.enabled = def.enabled;
 	slot.userKey = def.userKey;
 	slot.massOverride = def.mass > 0.0f ? def.mass : 0.0f;
 	slot.colliders.clear();
@@ -484,6 +485,7 @@ void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
 		return;
 	}
 	slot->body->SetEnabled(enabled);
+	slot->enabled = enabled;
 	m_impl->touchQueries(*slot);
 	if (!enabled) {
 		for (const std::uint32_t collider : slot->colliders) {

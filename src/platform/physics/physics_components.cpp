@@ -62,11 +62,15 @@ void Rigidbody::awake() {
 }
 
 void Rigidbody::onEnable() {
-	physics().bodies().setEnabled(m_body, true);
+	auto& sys = physics();
+	sys.bodies().setEnabled(m_body, true);
+	sys.bodyActive(*this, true);
 }
 
 void Rigidbody::onDisable() {
-	physics().bodies().setEnabled(m_body, false);
+	auto& sys = physics();
+	sys.bodies().setEnabled(m_body, false);
+	sys.bodyActive(*this, false);
 }
 
 void Rigidbody::onDestroy() {
@@ -277,6 +281,7 @@ void PhysicsSystem::unregisterCollider(ColliderId id) {
 }
 
 void PhysicsSystem::registerBody(Rigidbody& body) {
+	++m_rigidbodyWakes;
 	body.m_listIndex = m_bodies.size();
 	Transform& t = body.transform();
 	m_bodies.push_back(BodyEntry{&body, &t, body.m_body, t.position(), t.rotation()});
@@ -292,10 +297,23 @@ void PhysicsSystem::unregisterBody(Rigidbody& body) {
 	body.m_listIndex = Rigidbody::kNotListed;
 }
 
-void PhysicsSystem::bodyMoved(const Rigidbody& body) {
+PhysicsSystem::BodyEntry* PhysicsSystem::entryOf(const Rigidbody& body) {
 	// A copy made from a listed body carries its index until it wakes: only the listed body itself counts.
 	if (body.m_listIndex < m_bodies.size() && m_bodies[body.m_listIndex].rigidbody == &body) {
-		m_bodies[body.m_listIndex].syncedPosition = body.transform().position();
+		return &m_bodies[body.m_listIndex];
+	}
+	return nullptr;
+}
+
+void PhysicsSystem::bodyMoved(const Rigidbody& body) {
+	if (BodyEntry* entry = entryOf(body)) {
+		entry->syncedPosition = body.transform().position();
+	}
+}
+
+void PhysicsSystem::bodyActive(const Rigidbody& body, bool active) {
+	if (BodyEntry* entry = entryOf(body)) {
+		entry->active = active;
 	}
 }
 
@@ -360,7 +378,9 @@ void PhysicsSystem::syncToBodies() {
 void PhysicsSystem::syncFromBodies() {
 	for (BodyEntry& entry : m_bodies) {
 		const Rigidbody* rb = entry.rigidbody;
-		if (rb == nullptr || !rb->isActiveAndEnabled()) {
+		// A component asked to be destroyed before it was ever enabled gets no onEnable.
+		ZG_ASSERT(rb == nullptr || entry.active == rb->isActiveAndEnabled() || rb->isBeingDestroyed());
+		if (rb == nullptr || !entry.active) {
 			continue;
 		}
 		Transform& t = *entry.transform;

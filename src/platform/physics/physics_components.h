@@ -151,6 +151,10 @@ public:
 	void unregisterBody(Rigidbody& body);
 	/// The body was moved with its transform: they are in step.
 	void bodyMoved(const Rigidbody& body);
+	/// The body's component was enabled (its object active) or disabled.
+	void bodyActive(const Rigidbody& body, bool active);
+	/// Counts the Rigidbodies that woke (took their bodies) in this world so far.
+	std::uint64_t rigidbodyWakes() const { return m_rigidbodyWakes; }
 
 private:
 	void step();
@@ -178,11 +182,17 @@ private:
 		BodyId body;
 		Vec3 syncedPosition{0.0f};
 		Quat syncedRotation = kIdentityRotation;
+		/// Whether the body's component is active and enabled (kept by its onEnable and onDisable), so that the
+		/// idle pooled bodies of a battle are passed over without a trip to their components.
+		bool active = false;
 	};
+	/// The listed entry of a body, or nullptr (a copy carries its original's index until it wakes).
+	BodyEntry* entryOf(const Rigidbody& body);
 	/// Closes the gaps once they are as many as the bodies, keeping the order.
 	void compactBodies();
 	std::vector<BodyEntry> m_bodies;
 	std::size_t m_bodyGaps = 0;
+	std::uint64_t m_rigidbodyWakes = 0;
 	std::vector<Ref<Rigidbody>> m_bodyHandles;
 	std::vector<Ref<Collider>> m_staticShapes;
 	// Lists reused by every step and query, so that a running battle makes none.

@@ -22,6 +22,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	struct BodySlot {
 		b2Body* body = nullptr;
 		std::uint32_t generation = 1;
+		/// Box2D's enabled flag, kept beside (only setEnabled changes it), so that the queries pass the idle
+		/// pooled bodies of a battle over without a trip to Box2D's body.
+		bool enabled = false;
 		std::uint64_t userKey = 0;
 		float massOverride = 0.0f;
 		std::vector<std::uint32_t> colliders;
@@ -38,12 +41,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 		const b2Shape* builtShape = nullptr;
 		std::uint32_t generation = 1;
 		bool alive = false;
+		// Its record in the query grid, and whether it waits for a fresh one (beside what the rebuild reads).
+		bool queryTouched = false;
+		std::uint32_t queryEntry = kNoQueryEntry;
 		std::uint32_t bodyIndex = 0;
 		std::uint64_t serial = 0; // creation order, never reused
 		ColliderDef def;
-		// Its record in the query grid, and whether it waits for a fresh one.
-		std::uint32_t queryEntry = kNoQueryEntry;
-		bool queryTouched = false;
 		// The serials of the colliders it has a pair with, so that its pairs are found without a search.
 		std::vector<std::uint64_t> partners;
 

@@ -2,6 +2,7 @@
 // our layer mask and trigger choice on its compact records, leave the exact tests to Box2D's shapes, and sort
 // their results into a deterministic order.
 
+#include "platform/base/assert.h"
 #include "platform/physics/physics_impl.h"
 
 #include <algorithm>
@@ -91,7 +92,8 @@ void PhysicsWorld::Impl::addQueryShape(std::uint32_t colliderIndex) {
 		return;
 	}
 	const BodySlot& owner = bodies[slot.bodyIndex];
-	if (!owner.body->IsEnabled()) {
+	ZG_ASSERT(owner.enabled == owner.body->IsEnabled());
+	if (!owner.enabled) {
 		return;
 	}
 	QueryShape shape;
@@ -121,12 +123,11 @@ void PhysicsWorld::Impl::readyQueries() {
 	}
 	if (queriesStale) {
 		queryGrid.clear();
-		for (ColliderSlot& slot : colliders) {
-			slot.queryEntry = kNoQueryEntry;
-			slot.queryTouched = false;
-		}
 		touchedColliders.clear();
+		// One pass over the slots: each is cleared and filed again, in slot order.
 		for (std::uint32_t i = 0; i < colliders.size(); ++i) {
+			colliders[i].queryEntry = kNoQueryEntry;
+			colliders[i].queryTouched = false;
 			addQueryShape(i);
 		}
 		queryGrid.index();
