@@ -94,6 +94,12 @@ std::vector<Vec2> groundOf(const Collider& c) {
 	return outline;
 }
 
+/// What the agent drives, looked up: its object's first Rigidbody when that has its body.
+[[maybe_unused]] const Rigidbody* drivableRigidbody(const NavMeshAgent& agent) {
+	const Rigidbody* found = agent.getComponent<Rigidbody>();
+	return found != nullptr && found->body().isSet() ? found : nullptr;
+}
+
 bool isMoving(const Collider& c) {
 	const Rigidbody* body = c.attachedRigidbody();
 	return body != nullptr && body->bodyType != BodyType::Static;
@@ -369,7 +375,10 @@ void NavMeshSystem::addAgent(NavMeshAgent& agent) {
 	const bool known = agent.m_listIndex < m_agents.size() && m_agents[agent.m_listIndex].agent == &agent;
 	if (!known) {
 		agent.m_listIndex = m_agents.size();
-		m_agents.push_back(AgentEntry{&agent, &agent.transform()});
+		AgentEntry entry;
+		entry.agent = &agent;
+		entry.transform = &agent.transform();
+		m_agents.push_back(entry);
 		m_agentHandles.emplace_back(&agent);
 	}
 	if (!agent.m_id.isSet()) {
@@ -407,6 +416,26 @@ void NavMeshSystem::compactAgents() {
 	m_agentGaps = 0;
 }
 
+Rigidbody* NavMeshSystem::rigidbodyOf(AgentEntry& entry, const PhysicsSystem& physics) {
+	bool kept = false;
+	if (entry.rigidbody != nullptr) {
+		// Its body goes in its onDestroy, before the component is freed: while the body lives it may be read.
+		kept = entry.body.isSet() && physics.bodies().exists(entry.body) && !entry.rigidbody->isBeingDestroyed();
+	} else {
+		kept = entry.looked && entry.wakesSeen == physics.rigidbodyWakes();
+	}
+	if (!kept) {
+		entry.rigidbody = entry.agent->getComponent<Rigidbody>();
+		entry.body = entry.rigidbody != nullptr ? entry.rigidbody->body() : BodyId{};
+		entry.wakesSeen = physics.rigidbodyWakes();
+		entry.looked = true;
+	}
+	Rigidbody* const driven = entry.body.isSet() ? entry.rigidbody : nullptr;
+	ZG_ASSERT(driven == drivableRigidbody(*entry.agent));
+	ZG_ASSERT(driven == nullptr || entry.body == driven->body());
+	return driven;
+}
+
 void NavMeshSystem::stepAgents() {
 	// Gaps are closed once a step, however many agents went since the last.
 	compactAgents();
@@ -420,19 +449,20 @@ void NavMeshSystem::stepAgents() {
 		}
 	}
 	m_mesh->updateAgents(kFixedStep);
-	PhysicsWorld& bodies = m_world.system<PhysicsSystem>().bodies();
-	for (std::size_t i = 0; i < m_agents.size(); ++i) {
-		NavMeshAgent* agent = m_agents[i].agent;
+	PhysicsSystem& physics = m_world.system<PhysicsSystem>();
+	PhysicsWorld& bodies = physics.bodies();
+	for (AgentEntry& entry : m_agents) {
+		NavMeshAgent* agent = entry.agent;
 		if (agent == nullptr || !agent->m_id.isSet()) {
 			continue;
 		}
 		const Vec2 v = m_mesh->desiredVelocity(agent->m_id);
 		const bool moving = glm::dot(v, v) > 0.0f;
-		Transform& t = *m_agents[i].transform;
-		if (Rigidbody* body = agent->getComponent<Rigidbody>(); body != nullptr && body->body().isSet()) {
+		Transform& t = *entry.transform;
+		if (rigidbodyOf(entry, physics) != nullptr) {
 			// An idle agent leaves its body to game code; a moving one drives it and brakes it to rest once.
 			if (moving || agent->m_driving) {
-				bodies.setVelocity(body->body(), v);
+				bodies.setVelocity(entry.body, v);
 			}
 		} else if (moving) {
 			t.translate(fromPlane(v) * kFixedStep);

@@ -8,6 +8,7 @@
 
 #include "platform/navigation/navigation.h"
 #include "platform/physics/layer_table.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/object.h"
 #include "platform/scene/world.h"
 
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace platform {
+
+class PhysicsSystem;
+class Rigidbody;
 
 /// How to read a scene's colliders into a navigation mesh.
 struct NavSceneDef {
@@ -136,13 +140,22 @@ private:
 
 	World& m_world;
 	std::optional<NavMesh> m_mesh;
-	/// A listed agent and its transform. The agent's own removeAgent (on disable and destroy) clears its entry,
-	/// so that the steps reach it without a trip through its handle; the handles beside check that in debug
-	/// builds.
+	/// A listed agent, its transform and the Rigidbody it drives. The agent's own removeAgent (on disable and
+	/// destroy) clears its entry, so that the steps reach it without a trip through its handle; the handles
+	/// beside check that in debug builds.
 	struct AgentEntry {
 		NavMeshAgent* agent = nullptr;
 		Transform* transform = nullptr;
+		/// The object's first Rigidbody as last looked up, and its body then: kept while that body lives and
+		/// the component was not asked to be destroyed. Without one, looked up again once another Rigidbody
+		/// woke in the world (one asleep has no body and counts as none).
+		Rigidbody* rigidbody = nullptr;
+		BodyId body;
+		std::uint64_t wakesSeen = 0;
+		bool looked = false;
 	};
+	/// The Rigidbody the agent drives, as getComponent<Rigidbody>() finds it, with a set body; else nullptr.
+	Rigidbody* rigidbodyOf(AgentEntry& entry, const PhysicsSystem& physics);
 	// In the order the agents came (their steps run in it); a leaving agent leaves an empty entry.
 	std::vector<AgentEntry> m_agents;
 	std::vector<Ref<NavMeshAgent>> m_agentHandles;

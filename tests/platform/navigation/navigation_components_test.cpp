@@ -176,6 +176,31 @@ TEST_F(NavComponentsTest, AgentsMadeBeforeTheBuildJoinTheMeshAndKeepTheirDestina
 	EXPECT_LT(distance2d(agent.transform().position(), Vec3(6.0f, 0.0f, 0.0f)), 0.1f);
 }
 
+TEST_F(NavComponentsTest, AnAgentDrivesTheRigidbodyItHasNowAndMovesItsTransformWhenItHasNone) {
+	ASSERT_TRUE(build());
+	NavMeshAgent& agent = addAgent(Vec3(-6.0f, 0.0f, -6.0f), true);
+	GameObject& unit = agent.gameObject();
+	step();
+	ASSERT_TRUE(agent.setDestination(Vec3(6.0f, 0.0f, -6.0f)));
+	step(10);
+	Rigidbody* body = unit.getComponent<Rigidbody>();
+	ASSERT_GT(glm::length(body->velocity()), 1.0f);
+
+	// Its body goes at the end of this frame: from then on the agent walks its transform itself.
+	world().destroy(*body);
+	step();
+	ASSERT_EQ(unit.getComponent<Rigidbody>(), nullptr);
+	const float x = unit.transform().position().x;
+	step(10);
+	EXPECT_GT(unit.transform().position().x - x, 0.3f);
+
+	// A new body is driven from its first step.
+	Rigidbody& fresh = unit.addComponent<Rigidbody>();
+	step();
+	EXPECT_GT(glm::length(fresh.velocity()), 1.0f);
+	EXPECT_GT(glm::length(agent.desiredVelocity()), 1.0f);
+}
+
 TEST_F(NavComponentsTest, AgentsLeavingAndComingBackBetweenStepsAreAllStillSteered) {
 	addWall(Vec3(0.0f), Vec3(1.0f, 2.0f, 12.0f), false);
 	ASSERT_TRUE(build());
