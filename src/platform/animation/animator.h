@@ -4,6 +4,8 @@
 #include "platform/scene/object.h"
 #include "platform/ui/ui_event_list.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -170,6 +172,38 @@ private:
 		AnimatorParameterType type = AnimatorParameterType::Bool;
 		float number = 0.0f; // bools and triggers: 0 or 1
 	};
+	/// The parameters' values by place. A unit's few live inside the animator, next to its layout, so that
+	/// setting one each step reads no other cache line; a longer list lives apart.
+	class ParameterValues {
+	public:
+		std::size_t size() const { return m_count; }
+		void clear() {
+			m_count = 0;
+			m_isApart = false;
+			m_apart.clear();
+		}
+		void push_back(Value value) {
+			if (!m_isApart && m_count < kInside) {
+				m_inside[m_count++] = value;
+				return;
+			}
+			if (!m_isApart) {
+				m_apart.assign(m_inside.begin(), m_inside.begin() + static_cast<std::ptrdiff_t>(m_count));
+				m_isApart = true;
+			}
+			m_apart.push_back(value);
+			++m_count;
+		}
+		Value& operator[](std::size_t i) { return m_isApart ? m_apart[i] : m_inside[i]; }
+		const Value& operator[](std::size_t i) const { return m_isApart ? m_apart[i] : m_inside[i]; }
+
+	private:
+		static constexpr std::size_t kInside = 12;
+		std::uint32_t m_count = 0;
+		bool m_isApart = false; // every value in m_apart, once there are more than kInside
+		std::array<Value, kInside> m_inside{};
+		std::vector<Value> m_apart;
+	};
 	// The controller resolved to places once, at setController: names of states (and of the states the
 	// transitions name) become numbers, parameters and clips places in the lists below.
 	struct StateSlot {
@@ -228,8 +262,9 @@ private:
 	bool m_steps = false; // a state of a non-empty name is current
 	bool m_timedState = false; // the current state has a controller state, so its time runs
 	AnimatorUpdateMode m_updateMode = AnimatorUpdateMode::Normal;
+	// A value set every step is found through the layout, then read beside it.
 	std::uint64_t m_layout = 0;
-	std::vector<Value> m_values;
+	ParameterValues m_values;
 
 	AnimatorController m_controller;
 	std::vector<std::string> m_parameterNames;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -141,6 +142,32 @@ TEST_F(AnimationTest, ARememberedParameterNameFindsItsPlaceInEachAnimatorsContro
 	EXPECT_FALSE(door.getBool(opened)); // a new controller starts cleared
 	door.setFloat(AnimatorParameterName("Speed"), 2.0f);
 	EXPECT_EQ(door.getFloat("Speed"), 2.0f);
+}
+
+TEST_F(AnimationTest, EveryParameterKeepsItsOwnValueHoweverLongTheList) {
+	// Short lists live inside the animator, longer ones apart: both ways, around the edge, and a name given twice.
+	for (const int count : {1, 11, 12, 13, 40}) {
+		AnimatorController c;
+		for (int i = 0; i < count; ++i) {
+			c.addParameter("p" + std::to_string(i), AnimatorParameterType::Float);
+		}
+		c.addParameter("p0", AnimatorParameterType::Int);
+		Animator& a = world().createObject("Long").addComponent<Animator>();
+		a.setController(c);
+		for (int i = 0; i < count; ++i) {
+			a.setFloat(AnimatorParameterName("p" + std::to_string(i)), static_cast<float>(i) + 0.5f);
+		}
+		a.setInteger("p0", 7);
+		const Animator& copy = *world().instantiate(a.gameObject()).getComponent<Animator>();
+		a.setFloat("p1", -1.0f);
+		for (int i = 1; i < count; ++i) {
+			EXPECT_EQ(copy.getFloat("p" + std::to_string(i)), static_cast<float>(i) + 0.5f) << count << " p" << i;
+		}
+		EXPECT_EQ(copy.getInteger("p0"), 7) << count;
+		if (count > 1) {
+			EXPECT_EQ(a.getFloat("p1"), -1.0f) << count;
+		}
+	}
 }
 
 /// Counts what its animator tells it.
