@@ -11,7 +11,8 @@ namespace {
 std::atomic<ObjectId> g_nextId{1};
 } // namespace
 
-Object::Object() : m_id(g_nextId++), m_anchor(std::make_shared<detail::Anchor>()) {}
+Object::Object()
+	: m_id(g_nextId++), m_anchor(std::allocate_shared<detail::Anchor>(SceneObjectAllocator<detail::Anchor>())) {}
 Object::Object(const Object&) : Object() {}
 Object::~Object() {
 	m_anchor->alive = false;

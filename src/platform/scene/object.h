@@ -33,12 +33,14 @@
 // with their component. Anything kept past one call is a Ref<T>.
 
 #include "platform/base/math.h"
+#include "platform/base/size_class_pool.h"
 #include "platform/scene/invoke.h"
 #include "platform/scene/routine.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -75,6 +77,17 @@ public:
 	/// A copy is a new object: fresh id and liveness.
 	Object(const Object& other);
 	Object& operator=(const Object&) = delete;
+
+	// Game objects and components live in the scene's pool: those of one kind made one after another lie
+	// side by side, which keeps a frame's walk over them close in memory.
+	static void* operator new(std::size_t bytes) { return SizeClassPool::sceneObjects().take(bytes); }
+	static void operator delete(void* block, std::size_t bytes) noexcept {
+		SizeClassPool::sceneObjects().give(block, bytes);
+	}
+	static void* operator new(std::size_t bytes, std::align_val_t align) { return ::operator new(bytes, align); }
+	static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+		::operator delete(block, align);
+	}
 
 	ObjectId instanceId() const { return m_id; }
 	/// False once destroyed (the end of the frame in which destruction was asked for).
