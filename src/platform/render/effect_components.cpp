@@ -109,8 +109,10 @@ void ParticleEffect::awake() {
 
 void ParticleEffect::update() {
 	Effect& e = effect();
-	// An idle effect has nothing to move or emit (play() places it again); most effects of a world idle.
+	// An idle effect has nothing to move or emit, and most effects of a world idle: it leaves the update
+	// calls until play() places it again.
 	if (!e.isAlive()) {
+		setFrameHookIdle(FrameHook::Update, true);
 		return;
 	}
 	e.setPosition(transform().position());
@@ -122,6 +124,7 @@ void ParticleEffect::draw(Renderer& renderer) const {
 }
 
 void ParticleEffect::play() {
+	setFrameHookIdle(FrameHook::Update, false);
 	Effect& e = effect();
 	e.setPosition(transform().position());
 	e.play();

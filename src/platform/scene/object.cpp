@@ -247,6 +247,20 @@ bool Component::isBeingDestroyed() const {
 	return false;
 }
 
+void Component::setFrameHookIdle(FrameHook hook, bool idle) {
+	const FrameHookMask bit = frameHookBit(hook);
+	const FrameHookMask idleHooks =
+		idle ? static_cast<FrameHookMask>(m_idleFrameHooks | bit) : static_cast<FrameHookMask>(m_idleFrameHooks & ~bit);
+	if (idleHooks == m_idleFrameHooks) {
+		return;
+	}
+	m_idleFrameHooks = idleHooks;
+	// Only a started component holds a live bit; the others get theirs when they start.
+	if (m_started && alive() && !m_gameObject->isTemplate()) {
+		world().refreshFrameHooks(*this);
+	}
+}
+
 void attachComponentTo(World& world, GameObject& object, std::unique_ptr<Component> component) {
 	world.attachComponent(object, std::move(component));
 }

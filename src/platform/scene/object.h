@@ -326,6 +326,8 @@ public:
 	bool started() const { return m_started; }
 	/// Whether destruction was asked for this component, its object or a parent (it lives until the frame ends).
 	bool isBeingDestroyed() const;
+	/// Whether destruction was asked for this component itself (see GameObject::destroyRequested for its object).
+	bool destroyRequested() const { return m_destroyRequested; }
 
 	template <class T> T* getComponent() const { return m_gameObject->getComponent<T>(); }
 
@@ -366,6 +368,11 @@ public:
 	/// copied from one that was), else every one.
 	FrameHookMask frameHooks() const { return m_frameHooks; }
 
+protected:
+	/// Takes this component off the world's calls of one frame hook while `idle`, and puts it back in its
+	/// place: for a kind whose hook has nothing to do for a while (an effect with nothing left to show).
+	void setFrameHookIdle(FrameHook hook, bool idle);
+
 private:
 	friend class World;
 	friend class GameObject;
@@ -373,6 +380,7 @@ private:
 	GameObject* m_gameObject = nullptr;
 	bool m_enabled = true;
 	FrameHookMask m_frameHooks = kEveryFrameHook;
+	FrameHookMask m_idleFrameHooks = 0; // set by setFrameHookIdle; a copy starts with none
 	bool m_awoken = false;
 	bool m_started = false;
 	bool m_startQueued = false;

@@ -12,6 +12,8 @@
 namespace platform {
 namespace {
 World* g_current = nullptr;
+/// Live entries of a frame hook list whose components are asked for ahead of their call.
+constexpr int kPrefetchAhead = 4;
 CloneReferenceFixer g_cloneFixer = nullptr;
 } // namespace
 
@@ -223,7 +225,8 @@ void World::refreshFrameHooks(Component& c) {
 		const std::uint32_t slot = c.m_frameHookSlots[hook];
 		std::uint64_t& word = m_frameHookLive[hook][slot / 64];
 		const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
-		word = live ? (word | bit) : (word & ~bit);
+		const bool called = live && (c.m_idleFrameHooks & frameHookBit(static_cast<FrameHook>(hook))) == 0;
+		word = called ? (word | bit) : (word & ~bit);
 	}
 }
 
@@ -239,7 +242,8 @@ void World::compactFrameHooks() {
 				continue;
 			}
 			c->m_frameHookSlots[hook] = static_cast<std::uint32_t>(kept);
-			if (c->m_started && c->m_enabledState) {
+			if (c->m_started && c->m_enabledState &&
+				(c->m_idleFrameHooks & frameHookBit(static_cast<FrameHook>(hook))) == 0) {
 				live[kept / 64] |= std::uint64_t{1} << (kept % 64);
 			}
 			list[kept++] = c;
@@ -601,6 +605,26 @@ void World::forEachStarted(FrameHook list, void (Component::*hook)()) {
 	const std::vector<Component*>& components = m_frameHookLists[static_cast<int>(list)];
 	const std::vector<std::uint64_t>& live = m_frameHookLive[static_cast<int>(list)];
 	const std::size_t count = components.size();
+	// A second cursor runs a few live entries ahead and asks for their components early, so that the
+	// walk does not wait on one cache miss after another. Only a hint: bits it read may change under it.
+	std::size_t aheadWord = 0;
+	std::uint64_t aheadBits = count > 0 ? live[0] : 0;
+	auto prefetchNext = [&] {
+		while (aheadBits == 0) {
+			if (++aheadWord * 64 >= count) {
+				return;
+			}
+			aheadBits = live[aheadWord];
+		}
+		const std::size_t i = aheadWord * 64 + static_cast<std::size_t>(std::countr_zero(aheadBits));
+		aheadBits &= aheadBits - 1;
+		if (i < count) {
+			__builtin_prefetch(components[i]);
+		}
+	};
+	for (int n = 0; n < kPrefetchAhead; ++n) {
+		prefetchNext();
+	}
 	for (std::size_t word = 0; word * 64 < count; ++word) {
 		std::uint64_t bits = live[word];
 		while (bits != 0) {
@@ -609,6 +633,7 @@ void World::forEachStarted(FrameHook list, void (Component::*hook)()) {
 			if (i >= count) {
 				break;
 			}
+			prefetchNext();
 			callHook(*components[i], hook);
 			bits = bit == 63 ? 0 : live[word] & (~std::uint64_t{0} << (bit + 1));
 		}

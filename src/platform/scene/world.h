@@ -115,6 +115,8 @@ public:
 	void destroySceneObjects(Scene& scene);
 	void moveToScene(GameObject& root, Scene& scene);
 	void callHook(Component& c, void (Component::*hook)());
+	/// Sets the component's bits in the frame hook lists it is on from its state.
+	void refreshFrameHooks(Component& c);
 
 private:
 	void activateComponent(Component& c);
@@ -123,8 +125,6 @@ private:
 	void runPendingStarts();
 	void runPhysicsStep();
 	void forEachStarted(FrameHook list, void (Component::*hook)());
-	/// Sets the component's bits in the frame hook lists it is on from its state.
-	void refreshFrameHooks(Component& c);
 	/// Takes the destroyed components out of the frame hook lists; the others keep their order.
 	void compactFrameHooks();
 	using TypeTest = bool (*)(const Component&);

@@ -36,9 +36,9 @@ TEST(SizeClassPool, BlocksOfOneSizeLieSideBySideAndNeverOverlapOtherSizes) {
 		std::size_t bytes;
 		std::size_t stride;
 	};
-	const std::array<Case, 5> cases = {{{1, 16}, {16, 16}, {17, 32}, {200, 208}, {SizeClassPool::kLargest, 2048}}};
+	const std::array<Case, 5> cases = {{{1, 16}, {17, 32}, {40, 48}, {200, 208}, {SizeClassPool::kLargest, 2048}}};
 	std::vector<std::pair<std::uintptr_t, std::size_t>> taken;
-	// Sizes taken in turn, as the parts of one unit are made: each size still runs on in its own chunk.
+	// Sizes of different classes taken in turn, as the parts of one unit are made: each runs on in its own chunk.
 	for (int round = 0; round < 3; ++round) {
 		for (const Case& c : cases) {
 			void* block = pool.take(c.bytes);

@@ -215,6 +215,54 @@ TEST_F(RenderSystemTest, ParticleEffectsAndTrailsStandStillAtTimeScaleZero) {
 	EXPECT_EQ(trail.pointCount(), 1u) << "only the point where it stands outlives the trail's time";
 }
 
+// Plays a given effect from its own update, once asked.
+struct EffectStarter : Component {
+	ParticleEffect* effect = nullptr;
+	bool playNow = false;
+	void update() override {
+		if (playNow) {
+			effect->play();
+			playNow = false;
+		}
+	}
+};
+
+TEST_F(RenderSystemTest, AnIdleEffectPlayedAgainMovesFromTheFrameItWasPlayedIn) {
+	// Its particles live less than a frame: they are gone at the end of a frame in which the effect moved.
+	EffectDef flash;
+	flash.duration = 0.001f;
+	EmitterDef emitter;
+	emitter.burst = 5;
+	emitter.lifeMin = 0.005f;
+	emitter.lifeMax = 0.005f;
+	flash.emitters.push_back(emitter);
+	auto& starter = world().createObject("Starter").addComponent<EffectStarter>();
+	auto& effect = world().createObject("Flash").addComponent<ParticleEffect>(flash);
+	starter.effect = &effect;
+	step(3);
+	for (int round = 0; round < 2; ++round) {
+		SCOPED_TRACE(round);
+		starter.playNow = true;
+		step();
+		EXPECT_EQ(effect.particleCount(), 0u) << "moved in the frame it was played in";
+		step();
+		EXPECT_FALSE(effect.isAlive());
+		step(3);
+	}
+	// Played between frames, by a later object, and copied while idle.
+	effect.play();
+	EXPECT_EQ(effect.particleCount(), 5u);
+	step();
+	EXPECT_EQ(effect.particleCount(), 0u);
+	GameObject& copy = world().instantiate(effect.gameObject());
+	step(2);
+	auto* copied = copy.getComponent<ParticleEffect>();
+	ASSERT_NE(copied, nullptr);
+	copied->play();
+	step();
+	EXPECT_EQ(copied->particleCount(), 0u);
+}
+
 TEST_F(RenderSystemTest, AnUnknownEffectNameIsReportedAndShowsNothing) {
 	GameObject& holder = world().createObject("Effect");
 	auto& effect = holder.addComponent<ParticleEffect>("no_such_effect");

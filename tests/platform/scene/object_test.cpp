@@ -364,7 +364,18 @@ struct Tally : Component {
 			then();
 		}
 	}
+	void nap(bool idle) { setFrameHookIdle(FrameHook::Update, idle); }
 };
+
+std::vector<int> allBut(const std::vector<int>& skipped, int count) {
+	std::vector<int> expected;
+	for (int i = 0; i < count; ++i) {
+		if (std::find(skipped.begin(), skipped.end(), i) == skipped.end()) {
+			expected.push_back(i);
+		}
+	}
+	return expected;
+}
 
 } // namespace live_hooks
 
@@ -402,15 +413,6 @@ TEST_F(ObjectTest, AFrameVisitsOnlyLiveComponentsInCreationOrderAndSeesSwitchesM
 		add(nullptr);
 		tallies[120]->then = nullptr;
 	};
-	auto allBut = [&](std::vector<int> skipped, int count) {
-		std::vector<int> expected;
-		for (int i = 0; i < count; ++i) {
-			if (std::find(skipped.begin(), skipped.end(), i) == skipped.end()) {
-				expected.push_back(i);
-			}
-		}
-		return expected;
-	};
 	visits.clear();
 	step(1);
 	EXPECT_EQ(visits, allBut({5, 40, 70, 127}, kCount));
@@ -425,6 +427,52 @@ TEST_F(ObjectTest, AFrameVisitsOnlyLiveComponentsInCreationOrderAndSeesSwitchesM
 	visits.clear();
 	step(1);
 	EXPECT_EQ(visits, allBut({2, 3, 5, 40, 127}, kCount + 1));
+}
+
+TEST_F(ObjectTest, AnIdleHookIsSkippedThroughSwitchesAndDestructionsAndComesBackInItsPlace) {
+	using namespace live_hooks;
+	constexpr int kCount = 70;
+	std::vector<int> visits;
+	std::vector<Tally*> tallies;
+	for (int i = 0; i < kCount; ++i) {
+		auto& tally = world().createObject("t").addComponent<Tally>();
+		tally.visits = &visits;
+		tally.index = i;
+		tallies.push_back(&tally);
+	}
+	step(1);
+	tallies[3]->nap(true);
+	tallies[66]->then = [&] {
+		tallies[66]->nap(true);
+		tallies[66]->then = nullptr;
+	};
+	visits.clear();
+	step(1);
+	EXPECT_EQ(visits, allBut({3}, kCount)) << "idle from its next call";
+
+	// Switched off and on, and the lists closing up after a destruction, leave it idle.
+	tallies[20]->nap(true);
+	tallies[20]->setEnabled(false);
+	tallies[20]->setEnabled(true);
+	world().destroy(tallies[1]->gameObject());
+	step(1);
+	visits.clear();
+	step(1);
+	EXPECT_EQ(visits, allBut({1, 3, 20, 66}, kCount));
+
+	// Woken by one earlier in the pass: a later one is called in this same pass, an earlier one next time.
+	tallies[10]->then = [&] {
+		tallies[66]->nap(false);
+		tallies[3]->nap(false);
+		tallies[20]->nap(false);
+		tallies[10]->then = nullptr;
+	};
+	visits.clear();
+	step(1);
+	EXPECT_EQ(visits, allBut({1, 3}, kCount));
+	visits.clear();
+	step(1);
+	EXPECT_EQ(visits, allBut({1}, kCount));
 }
 
 TEST_F(ObjectTest, ActiveInHierarchyFollowsEveryFlagUpTheChainThroughMovesAndCopies) {
