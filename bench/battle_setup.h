@@ -15,6 +15,25 @@ constexpr std::array<const char*, 9> kHeroTemplates = {
 	"heroes/SurvivorRpg",		"heroes/SurvivorSmg",	  "heroes/SurvivorPistol",
 };
 
+/// The layout of the whole-battle step, which the physics library comparison repeats on each library.
+namespace battle_layout {
+/// The zombie kinds, in the order they are handed out.
+constexpr std::array<const char*, 4> kZombieTemplates = {
+	"zombies/ZombieNormal0",
+	"zombies/ZombieCop1",
+	"zombies/ZombieNormal3",
+	"zombies/ZombieFlag2",
+};
+/// Heroes per battle at most; three heroes to four zombies.
+constexpr int kBattleHeroes = 30;
+constexpr float kHeroShare = 3.0f / 7.0f;
+/// Ground per hero in a squad's disc and per zombie in the ring around it, square metres.
+constexpr float kSquadAreaPerHero = 1.6f;
+constexpr float kHordeAreaPerZombie = 6.0f;
+/// Metres between the centres of neighbouring battles.
+constexpr float kBattleSpacing = 70.0f;
+} // namespace battle_layout
+
 inline GameManager& makeQuietStoryFlow(platform::World& world) {
 	platform::GameObject& flowObject = world.createObject("GameManager");
 	flowObject.setActive(false);

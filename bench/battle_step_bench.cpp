@@ -27,21 +27,8 @@
 namespace {
 
 using namespace platform;
+using namespace battle_layout;
 
-constexpr std::array<const char*, 4> kZombieTemplates = {
-	"zombies/ZombieNormal0",
-	"zombies/ZombieCop1",
-	"zombies/ZombieNormal3",
-	"zombies/ZombieFlag2",
-};
-/// Heroes per battle at most; three heroes to four zombies.
-constexpr int kBattleHeroes = 30;
-constexpr float kHeroShare = 3.0f / 7.0f;
-/// Ground per hero in a squad's disc and per zombie in the ring around it, square metres.
-constexpr float kSquadAreaPerHero = 1.6f;
-constexpr float kHordeAreaPerZombie = 6.0f;
-/// Metres between the centres of neighbouring battles.
-constexpr float kBattleSpacing = 70.0f;
 constexpr float kUnfallen = 1.0e9f;
 constexpr float kHeroDamage = 12.0f;
 

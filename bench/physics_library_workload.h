@@ -330,23 +330,10 @@ inline int layerNamed(const platform::LayerTable& layers, std::string_view name)
 	return *layer;
 }
 
-/// The zombie kinds of the whole-battle benchmark, in the order they are handed out.
-constexpr std::array<const char*, 4> kZombieTemplates = {
-	"zombies/ZombieNormal0",
-	"zombies/ZombieCop1",
-	"zombies/ZombieNormal3",
-	"zombies/ZombieFlag2",
-};
-/// Heroes per battle at most; three heroes to four zombies.
-constexpr int kBattleHeroes = 30;
-constexpr float kHeroShare = 3.0f / 7.0f;
-/// Ground per hero in a squad's disc and per zombie in the ring around it, square metres.
-constexpr float kSquadAreaPerHero = 1.6f;
-constexpr float kHordeAreaPerZombie = 6.0f;
+using namespace battle_layout;
+
 /// The horde's ring starts this far outside the squad's disc, metres.
 constexpr float kHordeGap = 6.0f;
-/// Metres between the centres of neighbouring battles.
-constexpr float kBattleSpacing = 70.0f;
 /// Walls stand this far from their battle's centre, metres; the first at this angle, radians.
 constexpr float kWallDistance = 16.0f;
 constexpr float kFirstWallAngle = 0.4f;
