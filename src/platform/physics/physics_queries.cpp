@@ -81,6 +81,9 @@ void PhysicsWorld::Impl::touchQueries(std::uint32_t colliderIndex) {
 }
 
 void PhysicsWorld::Impl::touchQueries(const BodySlot& body) {
+	if (queriesStale) {
+		return; // as for each collider, without the trip to the body's list of them
+	}
 	for (const std::uint32_t collider : body.colliders) {
 		touchQueries(collider);
 	}

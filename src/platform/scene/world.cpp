@@ -14,7 +14,28 @@ namespace {
 World* g_current = nullptr;
 /// Live entries of a frame hook list whose components are asked for ahead of their call.
 constexpr int kPrefetchAhead = 4;
+/// Hook lists shorter than this are walked without asking ahead: their components stay in the caches from
+/// one frame to the next, and the look-ahead would only cost its own steps.
+constexpr std::size_t kPrefetchFromCount = 256;
 CloneReferenceFixer g_cloneFixer = nullptr;
+
+/// Makes a world current for the scope of its frame, and the one before current again after it (unless a
+/// world made during the frame is current by then).
+class CurrentForFrame {
+public:
+	explicit CurrentForFrame(World* world) : m_world(world), m_before(g_current) { g_current = world; }
+	~CurrentForFrame() {
+		if (g_current == m_world) {
+			g_current = m_before;
+		}
+	}
+	CurrentForFrame(const CurrentForFrame&) = delete;
+	CurrentForFrame& operator=(const CurrentForFrame&) = delete;
+
+private:
+	World* m_world;
+	World* m_before;
+};
 } // namespace
 
 void setCloneReferenceFixer(CloneReferenceFixer fixer) {
@@ -622,7 +643,8 @@ void World::forEachStarted(FrameHook list, void (Component::*hook)()) {
 			__builtin_prefetch(components[i]);
 		}
 	};
-	for (int n = 0; n < kPrefetchAhead; ++n) {
+	const bool askAhead = count >= kPrefetchFromCount;
+	for (int n = 0; askAhead && n < kPrefetchAhead; ++n) {
 		prefetchNext();
 	}
 	for (std::size_t word = 0; word * 64 < count; ++word) {
@@ -633,7 +655,9 @@ void World::forEachStarted(FrameHook list, void (Component::*hook)()) {
 			if (i >= count) {
 				break;
 			}
-			prefetchNext();
+			if (askAhead) {
+				prefetchNext();
+			}
 			callHook(*components[i], hook);
 			bits = bit == 63 ? 0 : live[word] & (~std::uint64_t{0} << (bit + 1));
 		}
@@ -653,6 +677,7 @@ void World::runPhysicsStep() {
 }
 
 void World::frame(float realSeconds) {
+	const CurrentForFrame current(this);
 	// Decided once per frame: a resume that arrives with this frame's input lets the next one run.
 	const bool paused = m_applicationPaused;
 	const float real = std::max(0.0f, realSeconds);

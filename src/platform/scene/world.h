@@ -28,7 +28,8 @@ public:
 };
 
 /// Everything that lives in one run of the game: objects, scenes, clocks and schedulers.
-/// Only one World is current at a time (the most recently created one still alive).
+/// Only one World is current at a time: the most recently created one still alive, and during a frame the
+/// world stepping it, so that what its components reach through the current world is their own.
 class World {
 public:
 	World();

@@ -223,6 +223,24 @@ TEST_F(ObjectTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
 	EXPECT_TRUE(has("p.update"));
 }
 
+TEST_F(ObjectTest, AWorldIsCurrentWhileItStepsAndTheLaterOneAgainAfter) {
+	struct SeesCurrent : Component {
+		void fixedUpdate() override { inFixedStep = &World::current(); }
+		void update() override { inUpdate = &World::current(); }
+		World* inFixedStep = nullptr;
+		World* inUpdate = nullptr;
+	};
+	auto& probe = world().createObject("p").addComponent<SeesCurrent>();
+	step(1);
+	World later;
+	ASSERT_EQ(&World::current(), &later);
+	probe.inFixedStep = probe.inUpdate = nullptr;
+	world().frame(kFixedStep);
+	EXPECT_EQ(probe.inFixedStep, &world());
+	EXPECT_EQ(probe.inUpdate, &world());
+	EXPECT_EQ(&World::current(), &later);
+}
+
 } // namespace
 
 namespace frame_hooks {
