@@ -14,6 +14,7 @@
 #include "battle/units/heroes/soldier_survivor.h"
 #include "battle/units/zombies/zombie_human.h"
 #include "battle_setup.h"
+#include "core/common/object_pooler.h"
 #include "platform/base/log.h"
 #include "platform/physics/physics_components.h"
 #include "platform/scene/random.h"
@@ -26,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -168,9 +170,11 @@ void runBattle(benchmark::State& state, int squadSize) {
 	// still meet new peaks for a good while (allocs_per_frame tells whether the clock ran into that).
 	battle.run(kStepWarmUpFrames);
 	const std::size_t before = g_allocations;
+	std::size_t shots = 0;
 	for (auto _ : state) {
-		battle.world.frame(kFrameStep);
+		shots += battle.run(1);
 	}
+	state.counters["shots_per_frame"] = static_cast<double>(shots) / static_cast<double>(state.iterations());
 	state.counters["allocs_per_frame"] =
 		static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
 	state.counters["heroes"] = static_cast<double>(state.range(0));
@@ -186,6 +190,45 @@ void BM_BattleOneHorde(benchmark::State& state) {
 	runBattle(state, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_BattleOneHorde)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+/// Ten battles of 30 heroes, each in a world of its own (its own scene, flow, pools and physics world),
+/// stepped one after another: the work of BM_Battle/300 with nothing shared between the battles, so what
+/// it costs over ten times BM_Battle/30 is what the machine charges for ten battles' memory, not the code.
+void BM_BattleSeparateWorlds(benchmark::State& state) {
+	const int battles = static_cast<int>(state.range(0)) / kSquadHeroes;
+	std::vector<std::unique_ptr<Battle>> worlds;
+	// The units reach their flow and their pools through the instances: each world's own while it steps.
+	std::vector<Ref<ObjectPooler>> pools;
+	for (int b = 0; b < battles; ++b) {
+		ObjectPooler::SetInstance(nullptr);
+		worlds.push_back(std::make_unique<Battle>(kSquadHeroes, kSquadHeroes));
+		pools.emplace_back(ObjectPooler::Instance());
+	}
+	std::size_t shots = 0;
+	const auto frame = [&] {
+		for (std::size_t i = 0; i < worlds.size(); ++i) {
+			GameManager::instance = worlds[i]->flow;
+			ObjectPooler::SetInstance(pools[i].get());
+			shots += worlds[i]->run(1);
+			pools[i] = ObjectPooler::Instance();
+		}
+	};
+	for (int f = 0; f < kStepWarmUpFrames; ++f) {
+		frame();
+	}
+	shots = 0;
+	for (auto _ : state) {
+		frame();
+	}
+	state.counters["shots_per_frame"] = static_cast<double>(shots) / static_cast<double>(state.iterations());
+	state.counters["heroes"] = static_cast<double>(state.range(0));
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+	// The last made first: each world puts the one before it back as the current world.
+	while (!worlds.empty()) {
+		worlds.pop_back();
+	}
+}
+BENCHMARK(BM_BattleSeparateWorlds)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 /// Frames of battle before the allocations are counted.
 constexpr int kCountWarmUpFrames = 18000;

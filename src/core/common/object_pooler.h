@@ -12,6 +12,9 @@ class ObjectPooler : public platform::Component {
 public:
 	/// The pool manager, or nullptr before one woke.
 	static ObjectPooler* Instance();
+	/// Makes `pooler` the instance (none: the next request makes one). For a tool that steps several worlds
+	/// in turn, each with pools of its own.
+	static void SetInstance(ObjectPooler* pooler) { s_instance = pooler; }
 
 	/// The index of the bullet pool whose template is `projectileTemplate`, a new pool's when there is none.
 	std::int32_t AddBulletTemplate(platform::GameObject& projectileTemplate);
