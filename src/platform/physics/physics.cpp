@@ -486,7 +486,7 @@ void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
 	}
 	slot->body->SetEnabled(enabled);
 	slot->enabled = enabled;
-	m_impl->touchQueries(*slot);
+	m_impl->touchQueriesOfAll(*slot);
 	if (!enabled) {
 		for (const std::uint32_t collider : slot->colliders) {
 			m_impl->dropPairsOf(collider);
@@ -550,6 +550,7 @@ ColliderId PhysicsWorld::createCollider(BodyId id, const ColliderDef& def) {
 	} else {
 		index = static_cast<std::uint32_t>(m_impl->colliders.size());
 		m_impl->colliders.emplace_back();
+		m_impl->addQuerySlot();
 	}
 	Impl::ColliderSlot& slot = m_impl->colliders[index];
 	slot.alive = true;

@@ -41,9 +41,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 		const b2Shape* builtShape = nullptr;
 		std::uint32_t generation = 1;
 		bool alive = false;
-		// Its record in the query grid, and whether it waits for a fresh one (beside what the rebuild reads).
+		/// Whether it waits for a fresh record in the query grid (listed in touchedColliders).
 		bool queryTouched = false;
-		std::uint32_t queryEntry = kNoQueryEntry;
+		/// Whether its QueryRecord waits to be made again (listed in staleRecords).
+		bool recordStale = false;
 		std::uint32_t bodyIndex = 0;
 		std::uint64_t serial = 0; // creation order, never reused
 		ColliderDef def;
@@ -53,6 +54,26 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 		/// Whether its shape is made (it is enabled), in Box2D or out of it.
 		bool built() const { return builtShape != nullptr; }
 		const b2Shape* shape() const { return builtShape; }
+	};
+
+	/// What the query rebuild reads of a collider and its body, in one line of its own, so that a rebuild walks
+	/// one dense array rather than the collider's slot and its body's. Made again before a query whenever
+	/// touchQueries said that the slot or its body changed.
+	struct alignas(64) QueryRecord {
+		const b2Body* body = nullptr;
+		const b2Shape* shape = nullptr;
+		std::uint64_t userKey = 0;
+		std::uint64_t serial = 0;
+		b2Vec2 circleCentre{0.0f, 0.0f}; // in the body's axes
+		float radius = 0.0f;
+		LayerMask layerBit = 0;
+		std::uint32_t colliderGeneration = 0;
+		std::uint32_t bodyIndex = 0;
+		std::uint32_t bodyGeneration = 0;
+		bool trigger = false;
+		bool circle = false;
+
+		bool operator==(const QueryRecord&) const = default;
 	};
 
 	explicit Impl(LayerTable table);
@@ -105,7 +126,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	// Queries.
 	/// A collider's shape, place, layer or kind changed: its query record goes until the next query.
 	void touchQueries(std::uint32_t colliderIndex);
+	/// The body moved: its colliders' records go.
 	void touchQueries(const BodySlot& body);
+	/// The body was enabled or disabled: its colliders' records go and are made again.
+	void touchQueriesOfAll(const BodySlot& body);
+	/// A new collider slot: nothing of it is filed yet.
+	void addQuerySlot();
+	/// Whether the grid files a collider, and what of it, as its slot and body stand now.
+	bool queryFiledNow(std::uint32_t colliderIndex) const;
+	QueryRecord queryRecordNow(std::uint32_t colliderIndex) const;
 	/// Brings the query grid up to date before a query.
 	void readyQueries();
 	void addQueryShape(std::uint32_t colliderIndex);
@@ -123,6 +152,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	std::vector<ContactEvent> events;
 	bool stepping = false;
 	QueryGrid queryGrid;
+	// Beside the collider slots, by their index: the records the rebuild reads, whether each is filed (so
+	// that the idle ones cost the rebuild a byte each) and its entry in the grid.
+	std::vector<QueryRecord> queryRecords;
+	std::vector<std::uint8_t> queryFiled;
+	std::vector<std::uint32_t> queryEntries;
+	std::vector<std::uint32_t> staleRecords;
 	std::vector<std::uint32_t> touchedColliders;
 	bool queriesStale = true;
 	/// An overlap's hits before they are sorted; kept to save the allocations.

@@ -66,13 +66,17 @@ b2Vec2 pointAt(const Ray& ray, float fraction) {
 // ---- Impl: the query grid ----
 
 void PhysicsWorld::Impl::touchQueries(std::uint32_t colliderIndex) {
+	ColliderSlot& slot = colliders[colliderIndex];
+	if (!slot.recordStale) {
+		slot.recordStale = true;
+		staleRecords.push_back(colliderIndex);
+	}
 	if (queriesStale) {
 		return; // the whole grid is rebuilt before the next query
 	}
-	ColliderSlot& slot = colliders[colliderIndex];
-	if (slot.queryEntry != kNoQueryEntry) {
-		queryGrid.kill(slot.queryEntry);
-		slot.queryEntry = kNoQueryEntry;
+	if (std::uint32_t& entry = queryEntries[colliderIndex]; entry != kNoQueryEntry) {
+		queryGrid.kill(entry);
+		entry = kNoQueryEntry;
 	}
 	if (!slot.queryTouched) {
 		slot.queryTouched = true;
@@ -82,56 +86,105 @@ void PhysicsWorld::Impl::touchQueries(std::uint32_t colliderIndex) {
 
 void PhysicsWorld::Impl::touchQueries(const BodySlot& body) {
 	if (queriesStale) {
-		return; // as for each collider, without the trip to the body's list of them
+		return; // a move leaves the records as they are, and the grid goes anyway
 	}
 	for (const std::uint32_t collider : body.colliders) {
 		touchQueries(collider);
 	}
 }
 
-void PhysicsWorld::Impl::addQueryShape(std::uint32_t colliderIndex) {
-	ColliderSlot& slot = colliders[colliderIndex];
+void PhysicsWorld::Impl::touchQueriesOfAll(const BodySlot& body) {
+	for (const std::uint32_t collider : body.colliders) {
+		touchQueries(collider);
+	}
+}
+
+void PhysicsWorld::Impl::addQuerySlot() {
+	queryRecords.emplace_back();
+	queryFiled.push_back(0);
+	queryEntries.push_back(kNoQueryEntry);
+}
+
+bool PhysicsWorld::Impl::queryFiledNow(std::uint32_t colliderIndex) const {
+	const ColliderSlot& slot = colliders[colliderIndex];
 	if (!slot.alive || !slot.built()) {
-		return;
+		return false;
 	}
 	const BodySlot& owner = bodies[slot.bodyIndex];
 	ZG_ASSERT(owner.enabled == owner.body->IsEnabled());
-	if (!owner.enabled) {
-		return;
-	}
-	QueryShape shape;
-	shape.layerBit = layerBit(slot.def.layer);
-	shape.trigger = slot.def.isTrigger;
-	shape.userKey = owner.userKey;
-	shape.serial = slot.serial;
-	QueryShapeSource source;
-	source.shape = slot.shape();
-	source.transform = owner.body->GetTransform();
-	source.collider = colliderIndex;
-	source.colliderGeneration = slot.generation;
-	source.body = slot.bodyIndex;
-	source.bodyGeneration = owner.generation;
+	return owner.enabled;
+}
+
+PhysicsWorld::Impl::QueryRecord PhysicsWorld::Impl::queryRecordNow(std::uint32_t colliderIndex) const {
+	const ColliderSlot& slot = colliders[colliderIndex];
+	const BodySlot& owner = bodies[slot.bodyIndex];
+	QueryRecord record;
+	record.body = owner.body;
+	record.shape = slot.shape();
+	record.userKey = owner.userKey;
+	record.serial = slot.serial;
+	record.layerBit = layerBit(slot.def.layer);
+	record.colliderGeneration = slot.generation;
+	record.bodyIndex = slot.bodyIndex;
+	record.bodyGeneration = owner.generation;
+	record.trigger = slot.def.isTrigger;
 	if (slot.def.shape == ShapeType::Circle) {
 		// The circle as its fixture was made from these settings, read without a trip to the shape.
-		shape.circle = true;
-		shape.centre = b2Mul(source.transform, toB2(slot.def.center));
-		shape.radius = slot.def.radius;
+		record.circle = true;
+		record.circleCentre = toB2(slot.def.center);
+		record.radius = slot.def.radius;
 	}
-	slot.queryEntry = queryGrid.add(shape, source);
+	return record;
+}
+
+void PhysicsWorld::Impl::addQueryShape(std::uint32_t colliderIndex) {
+	ZG_ASSERT(queryFiledNow(colliderIndex) && queryRecords[colliderIndex] == queryRecordNow(colliderIndex));
+	const QueryRecord& record = queryRecords[colliderIndex];
+	QueryShape shape;
+	shape.layerBit = record.layerBit;
+	shape.trigger = record.trigger;
+	shape.userKey = record.userKey;
+	shape.serial = record.serial;
+	QueryShapeSource source;
+	source.shape = record.shape;
+	source.transform = record.body->GetTransform();
+	source.collider = colliderIndex;
+	source.colliderGeneration = record.colliderGeneration;
+	source.body = record.bodyIndex;
+	source.bodyGeneration = record.bodyGeneration;
+	if (record.circle) {
+		shape.circle = true;
+		shape.centre = b2Mul(source.transform, record.circleCentre);
+		shape.radius = record.radius;
+	}
+	queryEntries[colliderIndex] = queryGrid.add(shape, source);
 }
 
 void PhysicsWorld::Impl::readyQueries() {
+	for (const std::uint32_t collider : staleRecords) {
+		colliders[collider].recordStale = false;
+		queryFiled[collider] = queryFiledNow(collider) ? 1 : 0;
+		if (queryFiled[collider] != 0) {
+			queryRecords[collider] = queryRecordNow(collider);
+		}
+	}
+	staleRecords.clear();
 	if (!queriesStale && touchedColliders.size() + queryGrid.looseCount() > kMaxLooseShapes) {
 		queriesStale = true;
 	}
 	if (queriesStale) {
 		queryGrid.clear();
+		for (const std::uint32_t collider : touchedColliders) {
+			colliders[collider].queryTouched = false;
+		}
 		touchedColliders.clear();
-		// One pass over the slots: each is cleared and filed again, in slot order.
-		for (std::uint32_t i = 0; i < colliders.size(); ++i) {
-			colliders[i].queryEntry = kNoQueryEntry;
-			colliders[i].queryTouched = false;
-			addQueryShape(i);
+		std::fill(queryEntries.begin(), queryEntries.end(), kNoQueryEntry);
+		// Filed in slot order.
+		for (std::uint32_t i = 0; i < queryFiled.size(); ++i) {
+			ZG_ASSERT((queryFiled[i] != 0) == queryFiledNow(i));
+			if (queryFiled[i] != 0) {
+				addQueryShape(i);
+			}
 		}
 		queryGrid.index();
 		queriesStale = false;
@@ -139,7 +192,9 @@ void PhysicsWorld::Impl::readyQueries() {
 	}
 	for (const std::uint32_t collider : touchedColliders) {
 		colliders[collider].queryTouched = false;
-		addQueryShape(collider);
+		if (queryFiled[collider] != 0) {
+			addQueryShape(collider);
+		}
 	}
 	touchedColliders.clear();
 }

@@ -204,7 +204,9 @@ protected:
 		for (const platform::RayHit& hit : all) {
 			EXPECT_TRUE(found.insert(hit.userKey).second) << "reported twice: " << hit.userKey;
 			if (const auto it = must.find(hit.userKey); it != must.end()) {
-				EXPECT_NEAR(hit.distance, it->second, 2e-3f) << hit.userKey;
+				// Box2D's ray test runs in floats on squares of the distance from the ray's start: its rounding
+				// grows with that distance squared (a few millimetres 100 m out).
+				EXPECT_NEAR(hit.distance, it->second, 2e-3f + 1e-6f * it->second * it->second) << hit.userKey;
 			} else {
 				EXPECT_EQ(mayBe.count(hit.userKey), 1u) << "not on the ray: " << hit.userKey;
 			}
@@ -280,47 +282,65 @@ TEST_F(PhysicsQueriesTest, ShapesFarFromTheCrowdAreFoundAsWellAsTheCrowd) {
 
 TEST_F(PhysicsQueriesTest, QueriesSeeChangesMadeSinceTheLastStep) {
 	populate(4);
-	world.step(0.02f);
-	world.overlapCircle(Vec2(0.0f), 1.0f); // the queries are ready for this step
 	std::mt19937 random(9);
 	std::uniform_real_distribution<float> place(-60.0f, 60.0f);
-	// A few changes, then a great many: both must show without a step.
-	for (const int changes : {5, 400}) {
-		SCOPED_TRACE(changes);
-		for (int i = 0; i < changes; ++i) {
-			Shape& s = shapes[static_cast<std::size_t>(random() % shapes.size())];
-			if (!world.exists(s.id)) {
-				continue;
+	std::uniform_real_distribution<float> size(0.2f, 0.6f);
+	// Changes made while the queries are ready for this step (they update the grid), then changes made right
+	// after a step, before any query (the grid is made again); a few changes, then a great many: all must show.
+	for (const bool readyFirst : {true, false}) {
+		for (const int changes : {5, 400}) {
+			SCOPED_TRACE(testing::Message() << (readyFirst ? "ready, " : "after a step, ") << changes);
+			if (!readyFirst || changes == 5) {
+				world.step(0.02f);
 			}
-			switch (i % 6) {
-				case 0:
-				case 1:
-					s.centre = Vec2(place(random), place(random));
-					world.setPosition(s.body, s.centre);
-					break;
-				case 2:
-					s.layer = s.layer == kUnit ? kWall : kUnit;
-					world.setLayer(s.id, s.layer);
-					break;
-				case 3:
-					s.trigger = !s.trigger;
-					world.setTrigger(s.id, s.trigger);
-					break;
-				case 4:
-					world.setEnabled(s.id, !world.isEnabled(s.id));
-					break;
-				case 5:
-					world.destroyBody(s.body);
-					break;
+			if (readyFirst && changes == 5) {
+				world.overlapCircle(Vec2(0.0f), 1.0f);
 			}
+			for (int i = 0; i < changes; ++i) {
+				Shape& s = shapes[static_cast<std::size_t>(random() % shapes.size())];
+				if (!world.exists(s.id)) {
+					continue;
+				}
+				switch (i % 8) {
+					case 0:
+					case 1:
+						s.centre = Vec2(place(random), place(random));
+						world.setPosition(s.body, s.centre);
+						break;
+					case 2:
+						s.layer = s.layer == kUnit ? kWall : kUnit;
+						world.setLayer(s.id, s.layer);
+						break;
+					case 3:
+						s.trigger = !s.trigger;
+						world.setTrigger(s.id, s.trigger);
+						break;
+					case 4:
+						world.setEnabled(s.id, !world.isEnabled(s.id));
+						break;
+					case 5:
+						world.destroyBody(s.body);
+						break;
+					case 6:
+						world.setEnabled(s.body, !world.isEnabled(s.body));
+						break;
+					case 7:
+						if (s.circle) {
+							s.radius = size(random);
+							world.setRadius(s.id, s.radius);
+						}
+						break;
+				}
+			}
+			// Newcomers take the slots of the bodies that went.
+			Shape newcomer;
+			newcomer.key = 5000u + static_cast<std::uint64_t>(changes) + (readyFirst ? 0u : 1000u);
+			newcomer.centre = Vec2(place(random), place(random));
+			newcomer.radius = 0.4f;
+			const Shape made = add(newcomer);
+			expectOverlap(made.centre, 2.0f, QueryFilter{});
+			expectRandomQueries(static_cast<std::uint32_t>(changes));
 		}
-		Shape newcomer;
-		newcomer.key = 5000u + static_cast<std::uint64_t>(changes);
-		newcomer.centre = Vec2(place(random), place(random));
-		newcomer.radius = 0.4f;
-		const Shape made = add(newcomer);
-		expectOverlap(made.centre, 2.0f, QueryFilter{});
-		expectRandomQueries(static_cast<std::uint32_t>(changes));
 	}
 }
 
