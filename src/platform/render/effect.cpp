@@ -91,7 +91,7 @@ EffectLibrary EffectLibrary::load() {
 			}
 		}
 		if (reader.ok()) {
-			library.m_defs[name] = std::move(def);
+			library.add(name, std::move(def));
 		}
 	}
 	return library;
@@ -99,29 +99,46 @@ EffectLibrary EffectLibrary::load() {
 
 const EffectDef* EffectLibrary::find(std::string_view name) const {
 	const auto it = m_defs.find(name);
-	return it == m_defs.end() ? nullptr : &it->second;
+	return it == m_defs.end() ? nullptr : it->second.get();
 }
 
-Effect::Effect(EffectDef def, std::uint32_t seed) : m_def(std::move(def)), m_random(seed == 0 ? 1u : seed) {
-	if (m_def.duration <= 0.0f) {
-		m_def.duration = 1.0f;
-	}
-	m_emitDebt.assign(m_def.emitters.size(), 0.0f);
+std::shared_ptr<const EffectDef> EffectLibrary::share(std::string_view name) const {
+	const auto it = m_defs.find(name);
+	return it == m_defs.end() ? nullptr : it->second;
+}
+
+Effect::Effect(EffectDef def, std::uint32_t seed) : Effect(std::make_shared<const EffectDef>(std::move(def)), seed) {}
+
+Effect::Effect(std::shared_ptr<const EffectDef> def, std::uint32_t seed)
+	: m_random(seed == 0 ? 1u : seed), m_loop(def->loop), m_duration(def->duration <= 0.0f ? 1.0f : def->duration),
+	  m_def(std::move(def)) {
+	m_streams.resize(m_def->emitters.size());
 	// Room for one cycle's particles at once, so that playing the effect again and again allocates nothing.
 	std::size_t expected = 0;
-	for (const EmitterDef& emitter : m_def.emitters) {
+	for (const EmitterDef& emitter : m_def->emitters) {
 		expected += static_cast<std::size_t>(std::max(0, emitter.burst)) +
 					static_cast<std::size_t>(std::ceil(std::max(0.0f, emitter.rate) * std::max(0.0f, emitter.lifeMax)));
 	}
 	m_particles.reserve(std::min(expected, kMaxParticles));
+	m_turns.reserve(m_particles.capacity());
+}
+
+void Effect::clear() {
+	m_particles.clear();
+	m_turns.clear();
+	for (Stream& stream : m_streams) {
+		stream.end = 0;
+	}
 }
 
 void Effect::play() {
 	m_playing = true;
 	m_time = 0.0f;
-	std::fill(m_emitDebt.begin(), m_emitDebt.end(), 0.0f);
-	for (std::size_t i = 0; i < m_def.emitters.size(); ++i) {
-		emit(i, m_def.emitters[i].burst);
+	for (Stream& stream : m_streams) {
+		stream.emitDebt = 0.0f;
+	}
+	for (std::size_t i = 0; i < m_streams.size(); ++i) {
+		emit(i, m_def->emitters[i].burst);
 	}
 }
 
@@ -143,27 +160,38 @@ float Effect::random01() {
 }
 
 void Effect::emit(std::size_t emitterIndex, int count) {
-	const EmitterDef& e = m_def.emitters[emitterIndex];
+	const std::size_t room = kMaxParticles - std::min(kMaxParticles, m_particles.size());
+	const std::size_t n = std::min(static_cast<std::size_t>(std::max(0, count)), room);
+	if (n == 0) {
+		return;
+	}
+	const EmitterDef& e = m_def->emitters[emitterIndex];
+	// The new particles go at the end of their emitter's run; the later emitters' runs move up.
+	const std::size_t at = m_streams[emitterIndex].end;
+	m_particles.insert(m_particles.begin() + static_cast<std::ptrdiff_t>(at), n, Particle{});
+	m_turns.insert(m_turns.begin() + static_cast<std::ptrdiff_t>(at), n, ParticleTurn{});
+	for (std::size_t s = emitterIndex; s < m_streams.size(); ++s) {
+		m_streams[s].end += static_cast<std::uint32_t>(n);
+	}
 	// Two axes across the main direction for the cone.
 	const Vec3 helper = std::fabs(m_direction.y) > 0.9f ? Vec3(1.0f, 0.0f, 0.0f) : Vec3(0.0f, 1.0f, 0.0f);
 	const Vec3 across = glm::normalize(glm::cross(m_direction, helper));
 	const Vec3 across2 = glm::cross(m_direction, across);
 	const float maxAngle = std::clamp(e.spreadDegrees, 0.0f, 180.0f) * kDegToRad;
-	for (int n = 0; n < count && m_particles.size() < kMaxParticles; ++n) {
+	for (std::size_t k = at; k < at + n; ++k) {
 		// Uniform over the spherical cap of the cone.
 		const float cosAngle = 1.0f - random01() * (1.0f - std::cos(maxAngle));
 		const float sinAngle = std::sqrt(std::max(0.0f, 1.0f - cosAngle * cosAngle));
 		const float around = random(0.0f, 2.0f * kPi);
 		const Vec3 dir =
 			m_direction * cosAngle + across * (sinAngle * std::cos(around)) + across2 * (sinAngle * std::sin(around));
-		Particle p;
+		Particle& p = m_particles[k];
 		p.position = m_position + Vec3(random(-1, 1), random(-1, 1), random(-1, 1)) * e.radius;
 		p.velocity = dir * random(e.speedMin, e.speedMax) + Vec3(0.0f, e.rise, 0.0f);
 		p.life = random(e.lifeMin, e.lifeMax);
-		p.rotation = random(0.0f, 2.0f * kPi);
-		p.spin = random(-e.spin, e.spin);
-		p.emitter = static_cast<std::uint16_t>(emitterIndex);
-		m_particles.push_back(p);
+		ParticleTurn& turn = m_turns[k];
+		turn.rotation = random(0.0f, 2.0f * kPi);
+		turn.spin = random(-e.spin, e.spin);
 	}
 }
 
@@ -171,40 +199,50 @@ void Effect::update(float seconds) {
 	if (seconds <= 0.0f) {
 		return;
 	}
-	// One pass: move each particle and close up over the spent ones, in order.
+	// One pass, emitter by emitter: move each particle and close up over the spent ones, in order.
 	std::size_t kept = 0;
-	for (std::size_t i = 0; i < m_particles.size(); ++i) {
-		Particle& p = m_particles[i];
-		const EmitterDef& e = m_def.emitters[p.emitter];
-		p.age += seconds;
-		if (p.age >= p.life) {
-			continue;
+	std::size_t begin = 0;
+	for (std::size_t s = 0; s < m_streams.size(); ++s) {
+		const EmitterDef& e = m_def->emitters[s];
+		const float fall = e.gravity * seconds;
+		const float slow = std::max(0.0f, 1.0f - e.drag * seconds);
+		const bool rests = e.gravity > 0.0f;
+		const std::size_t end = m_streams[s].end;
+		for (std::size_t i = begin; i < end; ++i) {
+			Particle& p = m_particles[i];
+			p.age += seconds;
+			if (p.age >= p.life) {
+				continue;
+			}
+			p.velocity.y -= fall;
+			p.velocity *= slow;
+			p.position += p.velocity * seconds;
+			if (rests && p.position.y < 0.0f) {
+				// Heavy particles come to rest on the ground instead of sinking through it.
+				p.position.y = 0.0f;
+				p.velocity = Vec3(0.0f);
+			}
+			if (kept != i) {
+				m_particles[kept] = p;
+				m_turns[kept] = m_turns[i];
+			}
+			++kept;
 		}
-		p.velocity.y -= e.gravity * seconds;
-		p.velocity *= std::max(0.0f, 1.0f - e.drag * seconds);
-		p.position += p.velocity * seconds;
-		p.rotation += p.spin * seconds;
-		if (p.position.y < 0.0f && e.gravity > 0.0f) {
-			// Heavy particles come to rest on the ground instead of sinking through it.
-			p.position.y = 0.0f;
-			p.velocity = Vec3(0.0f);
-		}
-		if (kept != i) {
-			m_particles[kept] = p;
-		}
-		++kept;
+		begin = end;
+		m_streams[s].end = static_cast<std::uint32_t>(kept);
 	}
 	m_particles.resize(kept);
+	m_turns.resize(kept);
 
 	if (!m_playing) {
 		return;
 	}
 	m_time += seconds;
-	if (m_time >= m_def.duration) {
-		if (m_def.loop) {
-			m_time = std::fmod(m_time, m_def.duration);
-			for (std::size_t i = 0; i < m_def.emitters.size(); ++i) {
-				emit(i, m_def.emitters[i].burst);
+	if (m_time >= m_duration) {
+		if (m_loop) {
+			m_time = std::fmod(m_time, m_duration);
+			for (std::size_t i = 0; i < m_streams.size(); ++i) {
+				emit(i, m_def->emitters[i].burst);
 			}
 		} else if (m_particles.empty()) {
 			m_playing = false;
@@ -213,26 +251,38 @@ void Effect::update(float seconds) {
 			return;
 		}
 	}
-	for (std::size_t i = 0; i < m_def.emitters.size(); ++i) {
-		m_emitDebt[i] += m_def.emitters[i].rate * seconds;
-		const int whole = static_cast<int>(m_emitDebt[i]);
-		m_emitDebt[i] -= static_cast<float>(whole);
+	for (std::size_t i = 0; i < m_streams.size(); ++i) {
+		const float rate = m_def->emitters[i].rate;
+		if (rate <= 0.0f) {
+			continue;
+		}
+		float& debt = m_streams[i].emitDebt;
+		debt += rate * seconds;
+		const int whole = static_cast<int>(debt);
+		debt -= static_cast<float>(whole);
 		emit(i, whole);
 	}
 }
 
 void Effect::draw(Renderer& renderer) const {
-	for (const Particle& p : m_particles) {
-		const EmitterDef& e = m_def.emitters[p.emitter];
-		const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
-		ParticleDesc desc;
-		desc.position = p.position;
-		desc.size = e.sizeStart + (e.sizeEnd - e.sizeStart) * t;
-		desc.colour = e.colourStart.lerp(e.colourEnd, t);
-		desc.shape = e.shape;
-		desc.rotation = p.rotation;
-		desc.velocity = p.velocity;
-		renderer.drawParticle(desc);
+	std::size_t begin = 0;
+	for (std::size_t s = 0; s < m_streams.size(); ++s) {
+		const EmitterDef& e = m_def->emitters[s];
+		const std::size_t end = m_streams[s].end;
+		for (std::size_t i = begin; i < end; ++i) {
+			const Particle& p = m_particles[i];
+			const ParticleTurn& turn = m_turns[i];
+			const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+			ParticleDesc desc;
+			desc.position = p.position;
+			desc.size = e.sizeStart + (e.sizeEnd - e.sizeStart) * t;
+			desc.colour = e.colourStart.lerp(e.colourEnd, t);
+			desc.shape = e.shape;
+			desc.rotation = turn.rotation + turn.spin * p.age;
+			desc.velocity = p.velocity;
+			renderer.drawParticle(desc);
+		}
+		begin = end;
 	}
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,10 +60,15 @@ public:
 	static EffectLibrary load();
 	/// The named effect; nullptr when there is none.
 	const EffectDef* find(std::string_view name) const;
-	void add(std::string name, EffectDef def) { m_defs[std::move(name)] = std::move(def); }
+	/// The named effect for effects to share (every copy of an effect reads the same definition); null
+	/// when there is none.
+	std::shared_ptr<const EffectDef> share(std::string_view name) const;
+	void add(std::string name, EffectDef def) {
+		m_defs[std::move(name)] = std::make_shared<const EffectDef>(std::move(def));
+	}
 
 private:
-	std::map<std::string, EffectDef, std::less<>> m_defs;
+	std::map<std::string, std::shared_ptr<const EffectDef>, std::less<>> m_defs;
 };
 
 /// A particle effect: played, stopped, looping or one cycle long; simulated on update, drawn as
@@ -73,6 +79,8 @@ public:
 	static constexpr std::size_t kMaxParticles = 1024;
 
 	explicit Effect(EffectDef def, std::uint32_t seed = 1);
+	/// `def` must not be null.
+	explicit Effect(std::shared_ptr<const EffectDef> def, std::uint32_t seed = 1);
 
 	// Playback.
 	/// Starts a fresh cycle (bursts fire at once), also when already playing.
@@ -80,19 +88,21 @@ public:
 	/// Stops emitting; particles already out live on.
 	void stop();
 	/// Removes every particle.
-	void clear() { m_particles.clear(); }
+	void clear();
 	/// True from play() until stop(), or for a one-shot until its cycle has ended and its particles are gone.
 	bool isPlaying() const { return m_playing; }
 	/// Playing or has particles left.
 	bool isAlive() const { return m_playing || !m_particles.empty(); }
 	/// Seconds of one cycle.
-	float duration() const { return m_def.duration; }
-	bool loop() const { return m_def.loop; }
-	void setLoop(bool loop) { m_def.loop = loop; }
+	float duration() const { return m_duration; }
+	bool loop() const { return m_loop; }
+	void setLoop(bool loop) { m_loop = loop; }
 
 	// Placement.
 	void setPosition(Vec3 position) { m_position = position; }
 	Vec3 position() const { return m_position; }
+	/// Whether the next update may emit, and so needs the position kept current.
+	bool mayEmit() const { return m_playing && (m_loop || m_time < m_duration); }
 	/// Main direction of emission (need not be normalised; zero means up).
 	void setDirection(Vec3 direction);
 
@@ -102,28 +112,40 @@ public:
 	std::size_t particleCount() const { return m_particles.size(); }
 
 private:
+	/// What a frame moves and ages. Particles of one emitter lie together, emitter by emitter, so a
+	/// frame reads each emitter's definition once.
 	struct Particle {
 		Vec3 position{0.0f};
 		Vec3 velocity{0.0f};
 		float age = 0.0f;
 		float life = 1.0f;
+	};
+	/// What only drawing reads (the angle is worked out from the age).
+	struct ParticleTurn {
 		float rotation = 0.0f;
 		float spin = 0.0f;
-		std::uint16_t emitter = 0;
+	};
+	struct Stream {
+		/// One past this emitter's last particle (its first is the previous stream's end).
+		std::uint32_t end = 0;
+		float emitDebt = 0.0f;
 	};
 
 	void emit(std::size_t emitterIndex, int count);
 	float random01();
 	float random(float lo, float hi) { return lo + (hi - lo) * random01(); }
 
-	EffectDef m_def;
+	std::vector<Particle> m_particles;
+	std::vector<Stream> m_streams;
 	std::uint32_t m_random;
+	bool m_playing = false;
+	bool m_loop = false;
+	float m_time = 0.0f;
+	float m_duration = 1.0f;
 	Vec3 m_position{0.0f};
 	Vec3 m_direction{0.0f, 1.0f, 0.0f};
-	bool m_playing = false;
-	float m_time = 0.0f;
-	std::vector<float> m_emitDebt;
-	std::vector<Particle> m_particles;
+	std::shared_ptr<const EffectDef> m_def;
+	std::vector<ParticleTurn> m_turns; // parallel to m_particles
 };
 
 } // namespace platform

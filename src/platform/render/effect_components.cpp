@@ -45,6 +45,10 @@ void BeamRenderer::draw(Renderer& renderer) const {
 // TrailRenderer
 
 void TrailRenderer::lateUpdate() {
+	// Most trails wait switched off with nothing left to fade (a hero's speed trail between boosts).
+	if (m_points.empty() && !emitting) {
+		return;
+	}
 	const float dt = world().time().deltaTime();
 	for (Point& p : m_points) {
 		p.age += dt;
@@ -84,13 +88,13 @@ const Effect& ParticleEffect::effect() const {
 	if (!m_effect) {
 		// Seeded by the component, so effects never draw on the game's random source.
 		const auto seed = static_cast<std::uint32_t>(instanceId() * 2654435761u) | 1u;
-		const EffectDef* def = world().system<RenderSystem>().effects().find(m_name);
+		// Every copy of a named effect reads the library's one definition.
+		std::shared_ptr<const EffectDef> def = world().system<RenderSystem>().effects().share(m_name);
 		if (def == nullptr) {
 			logWarning("ParticleEffect: no effect named \"" + m_name + "\"");
-			EffectDef none;
-			m_effect.emplace(none, seed);
+			m_effect.emplace(EffectDef{}, seed);
 		} else {
-			m_effect.emplace(*def, seed);
+			m_effect.emplace(std::move(def), seed);
 		}
 	}
 	return *m_effect;
@@ -115,7 +119,10 @@ void ParticleEffect::update() {
 		setFrameHookIdle(FrameHook::Update, true);
 		return;
 	}
-	e.setPosition(transform().position());
+	// The position is only read by emission: a finished cycle's particles fly on without it.
+	if (e.mayEmit()) {
+		e.setPosition(transform().position());
+	}
 	e.update(world().time().deltaTime());
 }
 
