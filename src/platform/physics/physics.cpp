@@ -209,14 +209,15 @@ void PhysicsWorld::Impl::destroyFixture(std::uint32_t colliderIndex) {
 }
 
 void PhysicsWorld::Impl::applyMassOverride(BodySlot& slot) {
-	if (slot.massOverride <= 0.0f || slot.body->GetType() != b2_dynamicBody) {
+	const float massOverride = rest(slot).massOverride;
+	if (massOverride <= 0.0f || slot.body->GetType() != b2_dynamicBody) {
 		return;
 	}
 	b2MassData data;
 	slot.body->GetMassData(&data);
-	const float ratio = data.mass > 0.0f ? slot.massOverride / data.mass : 1.0f;
+	const float ratio = data.mass > 0.0f ? massOverride / data.mass : 1.0f;
 	data.I *= ratio;
-	data.mass = slot.massOverride;
+	data.mass = massOverride;
 	slot.body->SetMassData(&data);
 }
 
@@ -281,6 +282,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
 	} else {
 		index = static_cast<std::uint32_t>(m_impl->bodies.size());
 		m_impl->bodies.emplace_back();
+		m_impl->bodyRest.emplace_back();
 	}
 
 	b2BodyDef bodyDef;
@@ -300,9 +302,10 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
 	Impl::BodySlot& slot = m_impl->bodies[index];
 	slot.body = m_impl->world.CreateBody(&bodyDef);
 	slot.enabled = def.enabled;
-	slot.userKey = def.userKey;
-	slot.massOverride = def.mass > 0.0f ? def.mass : 0.0f;
-	slot.colliders.clear();
+	Impl::BodyRest& rest = m_impl->rest(slot);
+	rest.userKey = def.userKey;
+	rest.massOverride = def.mass > 0.0f ? def.mass : 0.0f;
+	rest.colliders.clear();
 	m_impl->applyMassOverride(slot);
 	++m_impl->liveBodies;
 	return m_impl->bodyId(index);
@@ -316,7 +319,8 @@ void PhysicsWorld::destroyBody(BodyId id) {
 	// Box2D ends every contact of the body here (exits come through EndContact); then the slots go.
 	m_impl->world.DestroyBody(slot->body);
 	slot->body = nullptr;
-	for (const std::uint32_t collider : slot->colliders) {
+	std::vector<std::uint32_t>& colliders = m_impl->rest(*slot).colliders;
+	for (const std::uint32_t collider : colliders) {
 		m_impl->touchQueries(collider);
 		m_impl->colliders[collider].fixture = nullptr;
 		m_impl->colliders[collider].queryOnlyShape.reset();
@@ -324,7 +328,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
 		m_impl->dropPairsOf(collider);
 		m_impl->releaseCollider(collider);
 	}
-	slot->colliders.clear();
+	colliders.clear();
 	slot->generation = slot->generation + 1 == 0 ? 1 : slot->generation + 1;
 	m_impl->freeBodies.push_back(id.index);
 	--m_impl->liveBodies;
@@ -348,13 +352,14 @@ void PhysicsWorld::setType(BodyId id, BodyType bodyType) {
 	if (slot == nullptr || slot->body->GetType() == toB2(bodyType) || m_impl->refuseWhileStepping("setType")) {
 		return;
 	}
-	for (const std::uint32_t collider : slot->colliders) {
+	const std::vector<std::uint32_t>& colliders = m_impl->rest(*slot).colliders;
+	for (const std::uint32_t collider : colliders) {
 		m_impl->carryPairsOf(collider);
 	}
 	slot->body->SetType(toB2(bodyType));
 	// SetType only touches the proxies, so Box2D would find the pairs again one step late and the carried
 	// pairs would read as exits; rebuilt fixtures are matched within the next step.
-	for (const std::uint32_t collider : slot->colliders) {
+	for (const std::uint32_t collider : colliders) {
 		if (m_impl->colliders[collider].built()) {
 			m_impl->destroyFixture(collider);
 			m_impl->createFixture(collider);
@@ -488,7 +493,7 @@ void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
 	slot->enabled = enabled;
 	m_impl->touchQueriesOfAll(*slot);
 	if (!enabled) {
-		for (const std::uint32_t collider : slot->colliders) {
+		for (const std::uint32_t collider : m_impl->rest(*slot).colliders) {
 			m_impl->dropPairsOf(collider);
 		}
 	}
@@ -513,19 +518,19 @@ void PhysicsWorld::setMass(BodyId id, float kilograms) {
 		logWarning("PhysicsWorld::setMass: the mass must be > 0 kg; unchanged");
 		return;
 	}
-	slot->massOverride = kilograms;
+	m_impl->rest(*slot).massOverride = kilograms;
 	m_impl->applyMassOverride(*slot);
 }
 
 std::uint64_t PhysicsWorld::userKey(BodyId id) const {
 	const Impl::BodySlot* slot = m_impl->live(id);
-	return slot != nullptr ? slot->userKey : 0;
+	return slot != nullptr ? m_impl->rest(*slot).userKey : 0;
 }
 
 std::vector<ColliderId> PhysicsWorld::colliders(BodyId id) const {
 	std::vector<ColliderId> result;
 	if (const Impl::BodySlot* slot = m_impl->live(id)) {
-		for (const std::uint32_t collider : slot->colliders) {
+		for (const std::uint32_t collider : m_impl->rest(*slot).colliders) {
 			result.push_back(m_impl->colliderId(collider));
 		}
 	}
@@ -557,7 +562,7 @@ ColliderId PhysicsWorld::createCollider(BodyId id, const ColliderDef& def) {
 	slot.bodyIndex = id.index;
 	slot.serial = m_impl->nextSerial++;
 	slot.def = def;
-	owner->colliders.push_back(index);
+	m_impl->rest(*owner).colliders.push_back(index);
 	if (def.enabled) {
 		m_impl->createFixture(index);
 	}
@@ -571,7 +576,7 @@ void PhysicsWorld::destroyCollider(ColliderId id) {
 	}
 	m_impl->destroyFixture(id.index);
 	m_impl->dropPairsOf(id.index);
-	std::erase(m_impl->bodies[slot->bodyIndex].colliders, id.index);
+	std::erase(m_impl->bodyRest[slot->bodyIndex].colliders, id.index);
 	m_impl->releaseCollider(id.index);
 }
 

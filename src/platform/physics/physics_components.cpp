@@ -6,6 +6,7 @@
 #include "platform/scene/time.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace platform {
 namespace {
@@ -286,12 +287,14 @@ void PhysicsSystem::registerBody(Rigidbody& body) {
 	Transform& t = body.transform();
 	m_bodies.push_back(BodyEntry{&body, &t, body.m_body, t.position(), t.rotation()});
 	m_bodyHandles.emplace_back(&body);
+	m_activeBodies.resize((m_bodies.size() + 63) / 64, 0);
 }
 
 void PhysicsSystem::unregisterBody(Rigidbody& body) {
 	if (body.m_listIndex < m_bodies.size() && m_bodies[body.m_listIndex].rigidbody == &body) {
 		m_bodies[body.m_listIndex] = BodyEntry{};
 		m_bodyHandles[body.m_listIndex] = nullptr;
+		setActiveBit(body.m_listIndex, false);
 		++m_bodyGaps;
 	}
 	body.m_listIndex = Rigidbody::kNotListed;
@@ -312,9 +315,27 @@ void PhysicsSystem::bodyMoved(const Rigidbody& body) {
 }
 
 void PhysicsSystem::bodyActive(const Rigidbody& body, bool active) {
-	if (BodyEntry* entry = entryOf(body)) {
-		entry->active = active;
+	if (entryOf(body) != nullptr) {
+		setActiveBit(body.m_listIndex, active);
 	}
+}
+
+void PhysicsSystem::setActiveBit(std::size_t index, bool active) {
+	const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+	std::uint64_t& word = m_activeBodies[index / 64];
+	word = active ? word | bit : word & ~bit;
+}
+
+bool PhysicsSystem::activeBitsAgree() const {
+	for (std::size_t i = 0; i < m_bodies.size(); ++i) {
+		const Rigidbody* rb = m_bodies[i].rigidbody;
+		const bool active = activeBit(i);
+		// A component asked to be destroyed before it was ever enabled gets no onEnable.
+		if (rb == nullptr ? active : active != rb->isActiveAndEnabled() && !rb->isBeingDestroyed()) {
+			return false;
+		}
+	}
+	return true;
 }
 
 void PhysicsSystem::compactBodies() {
@@ -324,13 +345,20 @@ void PhysicsSystem::compactBodies() {
 	std::size_t kept = 0;
 	for (std::size_t i = 0; i < m_bodies.size(); ++i) {
 		if (m_bodies[i].rigidbody != nullptr) {
+			const bool active = activeBit(i);
 			m_bodies[i].rigidbody->m_listIndex = kept;
 			m_bodyHandles[kept] = std::move(m_bodyHandles[i]);
-			m_bodies[kept++] = m_bodies[i];
+			m_bodies[kept] = m_bodies[i];
+			// Below i: its word is already rewritten, or is i's own.
+			setActiveBit(kept++, active);
 		}
+	}
+	for (std::size_t i = kept; i < m_bodies.size(); ++i) {
+		setActiveBit(i, false);
 	}
 	m_bodies.resize(kept);
 	m_bodyHandles.resize(kept);
+	m_activeBodies.resize((kept + 63) / 64);
 	m_bodyGaps = 0;
 }
 
@@ -376,22 +404,21 @@ void PhysicsSystem::syncToBodies() {
 }
 
 void PhysicsSystem::syncFromBodies() {
-	for (BodyEntry& entry : m_bodies) {
-		const Rigidbody* rb = entry.rigidbody;
-		// A component asked to be destroyed before it was ever enabled gets no onEnable.
-		ZG_ASSERT(rb == nullptr || entry.active == rb->isActiveAndEnabled() || rb->isBeingDestroyed());
-		if (rb == nullptr || !entry.active) {
-			continue;
+	ZG_ASSERT(activeBitsAgree());
+	for (std::size_t word = 0; word < m_activeBodies.size(); ++word) {
+		for (std::uint64_t bits = m_activeBodies[word]; bits != 0; bits &= bits - 1) {
+			BodyEntry& entry = m_bodies[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+			const Rigidbody* rb = entry.rigidbody;
+			Transform& t = *entry.transform;
+			const Vec2 p = m_physics.position(entry.body);
+			t.setPosition(fromPlane(p, t.position().y));
+			if (!rb->freezeRotation && rb->bodyType != BodyType::Static) {
+				const Vec3 euler = t.eulerAngles();
+				t.setRotation(fromEulerDegrees({euler.x, m_physics.yaw(entry.body) * kRadToDeg, euler.z}));
+			}
+			entry.syncedPosition = t.position();
+			entry.syncedRotation = t.rotation();
 		}
-		Transform& t = *entry.transform;
-		const Vec2 p = m_physics.position(entry.body);
-		t.setPosition(fromPlane(p, t.position().y));
-		if (!rb->freezeRotation && rb->bodyType != BodyType::Static) {
-			const Vec3 euler = t.eulerAngles();
-			t.setRotation(fromEulerDegrees({euler.x, m_physics.yaw(entry.body) * kRadToDeg, euler.z}));
-		}
-		entry.syncedPosition = t.position();
-		entry.syncedRotation = t.rotation();
 	}
 }
 

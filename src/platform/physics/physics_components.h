@@ -182,15 +182,19 @@ private:
 		BodyId body;
 		Vec3 syncedPosition{0.0f};
 		Quat syncedRotation = kIdentityRotation;
-		/// Whether the body's component is active and enabled (kept by its onEnable and onDisable), so that the
-		/// idle pooled bodies of a battle are passed over without a trip to their components.
-		bool active = false;
 	};
 	/// The listed entry of a body, or nullptr (a copy carries its original's index until it wakes).
 	BodyEntry* entryOf(const Rigidbody& body);
 	/// Closes the gaps once they are as many as the bodies, keeping the order.
 	void compactBodies();
+	/// Whether the entry's body is active and enabled (kept by its onEnable and onDisable), a bit per entry, so
+	/// that the idle pooled bodies of a battle are passed over without a trip to their entries or components.
+	void setActiveBit(std::size_t index, bool active);
+	bool activeBit(std::size_t index) const { return ((m_activeBodies[index / 64] >> (index % 64)) & 1) != 0; }
+	/// Whether the bits agree with the components (for the debug checks).
+	bool activeBitsAgree() const;
 	std::vector<BodyEntry> m_bodies;
+	std::vector<std::uint64_t> m_activeBodies;
 	std::size_t m_bodyGaps = 0;
 	std::uint64_t m_rigidbodyWakes = 0;
 	std::vector<Ref<Rigidbody>> m_bodyHandles;

@@ -91,8 +91,8 @@ void PhysicsWorld::Impl::queueEvent(ContactEventKind kind, const PairState& pair
 	event.colliderB = colliderId(pair.colliderB);
 	event.bodyA = bodyId(a.bodyIndex);
 	event.bodyB = bodyId(b.bodyIndex);
-	event.keyA = bodies[a.bodyIndex].userKey;
-	event.keyB = bodies[b.bodyIndex].userKey;
+	event.keyA = bodyRest[a.bodyIndex].userKey;
+	event.keyB = bodyRest[b.bodyIndex].userKey;
 	event.point = point;
 	event.normal = normal;
 	events.push_back(event);

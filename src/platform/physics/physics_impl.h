@@ -19,12 +19,16 @@ namespace platform {
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	static constexpr std::uint32_t kNoQueryEntry = 0xFFFFFFFFu;
 
+	/// What nearly every call on a body reads, four to a cache line: the handle's check and Box2D's body.
 	struct BodySlot {
 		b2Body* body = nullptr;
 		std::uint32_t generation = 1;
 		/// Box2D's enabled flag, kept beside (only setEnabled changes it), so that the queries pass the idle
 		/// pooled bodies of a battle over without a trip to Box2D's body.
 		bool enabled = false;
+	};
+	/// The rest of a body, beside its slot (in bodyRest).
+	struct BodyRest {
 		std::uint64_t userKey = 0;
 		float massOverride = 0.0f;
 		std::vector<std::uint32_t> colliders;
@@ -90,6 +94,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	ColliderSlot* live(ColliderId id);
 	const ColliderSlot* live(ColliderId id) const;
 	BodyId bodyId(std::uint32_t index) const { return BodyId{index, bodies[index].generation}; }
+	BodyRest& rest(const BodySlot& slot) { return bodyRest[static_cast<std::size_t>(&slot - bodies.data())]; }
+	const BodyRest& rest(const BodySlot& slot) const {
+		return bodyRest[static_cast<std::size_t>(&slot - bodies.data())];
+	}
 	ColliderId colliderId(std::uint32_t index) const { return ColliderId{index, colliders[index].generation}; }
 	/// The collider slot a fixture belongs to (Box2D offers user data only on a non-const fixture).
 	static std::uint32_t indexOf(b2Fixture* fixture) {
@@ -142,6 +150,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	LayerTable layers;
 	b2World world{b2Vec2(0.0f, 0.0f)};
 	std::vector<BodySlot> bodies;
+	std::vector<BodyRest> bodyRest;
 	std::vector<std::uint32_t> freeBodies;
 	std::size_t liveBodies = 0;
 	std::vector<ColliderSlot> colliders;

@@ -88,13 +88,13 @@ void PhysicsWorld::Impl::touchQueries(const BodySlot& body) {
 	if (queriesStale) {
 		return; // a move leaves the records as they are, and the grid goes anyway
 	}
-	for (const std::uint32_t collider : body.colliders) {
+	for (const std::uint32_t collider : rest(body).colliders) {
 		touchQueries(collider);
 	}
 }
 
 void PhysicsWorld::Impl::touchQueriesOfAll(const BodySlot& body) {
-	for (const std::uint32_t collider : body.colliders) {
+	for (const std::uint32_t collider : rest(body).colliders) {
 		touchQueries(collider);
 	}
 }
@@ -121,7 +121,7 @@ PhysicsWorld::Impl::QueryRecord PhysicsWorld::Impl::queryRecordNow(std::uint32_t
 	QueryRecord record;
 	record.body = owner.body;
 	record.shape = slot.shape();
-	record.userKey = owner.userKey;
+	record.userKey = rest(owner).userKey;
 	record.serial = slot.serial;
 	record.layerBit = layerBit(slot.def.layer);
 	record.colliderGeneration = slot.generation;

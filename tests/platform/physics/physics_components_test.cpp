@@ -93,6 +93,45 @@ TEST_F(PhysicsComponentsTest, ATransformMovedByCodeMovesItsStaticShape) {
 	EXPECT_TRUE(physics().overlapSphere({0, 0, 0}, 0.1f).empty());
 }
 
+TEST_F(PhysicsComponentsTest, OnlyActiveBodiesMoveTheirTransformsAcrossGapsInTheBodyList) {
+	// More bodies than one word of the list's flags; then most of them go (the list closes its gaps) and
+	// some of the rest idle.
+	std::vector<GameObject*> bodies;
+	for (int i = 0; i < 150; ++i) {
+		bodies.push_back(&body(("b" + std::to_string(i)).c_str(), {i * 2.0f, 0, 0}, 0.4f, false));
+	}
+	step(1);
+	std::vector<GameObject*> kept;
+	for (int i = 0; i < 150; ++i) {
+		if (i % 3 == 2) {
+			kept.push_back(bodies[static_cast<std::size_t>(i)]);
+		} else {
+			world().destroy(*bodies[static_cast<std::size_t>(i)]);
+		}
+	}
+	step(1);
+	const auto idle = [](std::size_t i) { return i % 4 == 1; };
+	for (std::size_t i = 0; i < kept.size(); ++i) {
+		kept[i]->setActive(!idle(i));
+		kept[i]->getComponent<Rigidbody>()->setVelocity({0, 0, 3});
+	}
+	step(10);
+	for (std::size_t i = 0; i < kept.size(); ++i) {
+		SCOPED_TRACE(kept[i]->name());
+		EXPECT_EQ(kept[i]->transform().position().z > 0.1f, !idle(i));
+	}
+	// Woken again, the idle ones follow their bodies as well.
+	for (std::size_t i = 0; i < kept.size(); ++i) {
+		kept[i]->setActive(true);
+		kept[i]->getComponent<Rigidbody>()->setVelocity({0, 0, -3});
+	}
+	step(30);
+	for (std::size_t i = 0; i < kept.size(); ++i) {
+		SCOPED_TRACE(kept[i]->name());
+		EXPECT_LT(kept[i]->transform().position().z, -0.1f);
+	}
+}
+
 TEST_F(PhysicsComponentsTest, NoStepRunsAtTimeScaleZero) {
 	GameObject& hero = body("hero", {0, 0, 0}, 0.4f, false);
 	step(1);
