@@ -284,6 +284,7 @@ RoutineHandle Component::startRoutine(Routine routine) {
 		logWarning("routine not started: " + (m_gameObject ? m_gameObject->name() : std::string("?")) + " is inactive");
 		return {};
 	}
+	m_startedRoutines = true;
 	return world().routines().start(std::move(routine), anchor(), &m_routineEpoch);
 }
 
@@ -292,7 +293,14 @@ void Component::stopRoutine(RoutineHandle handle) {
 }
 
 void Component::stopAllRoutines() {
+	endRoutines();
+}
+
+void Component::endRoutines() {
 	++m_routineEpoch;
+	if (m_startedRoutines) {
+		world().routines().ownerStopped();
+	}
 }
 
 bool Component::isRoutineRunning(RoutineHandle handle) const {

@@ -374,6 +374,9 @@ protected:
 	void setFrameHookIdle(FrameHook hook, bool idle);
 
 private:
+	/// Ends every routine it started (they stop at the scheduler's next look).
+	void endRoutines();
+
 	friend class World;
 	friend class GameObject;
 	template <class T, class... Args> friend std::unique_ptr<T> makeComponent(Args&&... args);
@@ -389,6 +392,7 @@ private:
 	std::uint64_t m_routineEpoch = 0;
 	// Where it sits in each of the world's frame hook lists it is on.
 	std::uint32_t m_frameHookSlots[kFrameHookCount] = {};
+	bool m_startedRoutines = false; // whether the world's scheduler must hear when its routines stop
 	InvokeScheduler::OwnerList m_invokes;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/time.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace platform {
@@ -101,14 +102,20 @@ RoutineHandle RoutineScheduler::start(Routine routine, std::shared_ptr<detail::A
 	promise.time = &m_time;
 	promise.physicsSteps = &m_physicsSteps;
 	const RoutineHandle handle{entry->id};
-	Entry& ref = *entry;
+	const std::size_t index = m_routines.size();
 	m_routines.push_back(std::move(entry));
-	resumeOne(ref);
+	m_waitKinds.push_back(WaitKind::None);
+	m_waitAfter.push_back(0);
+	m_waitUntil.push_back(0.0);
+	resumeOne(index);
 	return handle;
 }
 
-bool RoutineScheduler::resumeOne(Entry& entry) {
+// Indices stay put while routines run: only the frame phase's end compacts, and never inside a resume.
+bool RoutineScheduler::resumeOne(std::size_t index) {
+	Entry& entry = *m_routines[index];
 	entry.handle.promise().wait = WaitKind::None;
+	m_waitKinds[index] = WaitKind::None;
 	entry.running = true;
 	++m_depth;
 	entry.handle.resume();
@@ -116,23 +123,39 @@ bool RoutineScheduler::resumeOne(Entry& entry) {
 	entry.running = false;
 	// A routine that stopped its owner's routines (or destroyed it) while running ends here.
 	if (entry.handle.done() || entry.ownerGone() || entry.finished) {
-		entry.finished = true;
-		entry.handle.destroy();
-		entry.handle = nullptr;
+		finish(index);
 		return false;
 	}
+	recordWait(index);
 	return true;
 }
 
+void RoutineScheduler::finish(std::size_t index) {
+	Entry& entry = *m_routines[index];
+	entry.finished = true;
+	entry.handle.destroy();
+	entry.handle = nullptr;
+	m_waitKinds[index] = WaitKind::None;
+}
+
+void RoutineScheduler::recordWait(std::size_t index) {
+	const auto& p = m_routines[index]->handle.promise();
+	m_waitKinds[index] = p.wait;
+	m_waitAfter[index] = p.wait == WaitKind::PhysicsStep ? p.afterStep : p.afterFrame;
+	m_waitUntil[index] = p.until;
+}
+
 void RoutineScheduler::stop(RoutineHandle handle) {
-	for (auto& entry : m_routines) {
-		if (entry->id != handle.id || entry->finished) {
+	for (std::size_t i = 0; i < m_routines.size(); ++i) {
+		Entry& entry = *m_routines[i];
+		if (entry.id != handle.id || entry.finished) {
 			continue;
 		}
-		entry->finished = true;
-		if (!entry->running) {
-			entry->handle.destroy();
-			entry->handle = nullptr;
+		if (entry.running) {
+			// It ends when it next waits (see resumeOne).
+			entry.finished = true;
+		} else {
+			finish(i);
 		}
 		return;
 	}
@@ -150,45 +173,46 @@ bool RoutineScheduler::isRunning(RoutineHandle handle) const {
 void RoutineScheduler::resumeFramePhase() {
 	const std::size_t count = m_routines.size();
 	const std::int64_t frame = m_time.frameCount();
+	// Owners are looked at only when one may have gone since they last were, from there to the end of this
+	// walk and through all of the next; a routine whose owner went still ends in the walk that first meets it.
+	const bool everyOwner = m_ownerStopped;
+	m_ownerStopped = false;
 	for (std::size_t i = 0; i < count; ++i) {
-		Entry& entry = *m_routines[i];
-		if (entry.finished || entry.running) {
+		const WaitKind kind = m_waitKinds[i];
+		if (kind == WaitKind::None) {
 			continue;
 		}
-		if (entry.ownerGone()) {
-			entry.finished = true;
-			entry.handle.destroy();
-			entry.handle = nullptr;
+		if ((everyOwner || m_ownerStopped) && m_routines[i]->ownerGone()) {
+			finish(i);
 			continue;
 		}
-		auto& p = entry.handle.promise();
-		if (p.afterFrame >= frame) {
+		if (m_waitAfter[i] >= frame) {
 			continue;
 		}
 		bool due = false;
-		switch (p.wait) {
+		switch (kind) {
 			case WaitKind::Frame:
 				due = true;
 				break;
 			case WaitKind::GameSeconds:
-				due = m_time.time() >= p.until;
+				due = m_time.time() >= m_waitUntil[i];
 				break;
 			case WaitKind::RealSeconds:
-				due = m_time.unscaledTime() >= p.until;
+				due = m_time.unscaledTime() >= m_waitUntil[i];
 				break;
 			case WaitKind::Until:
-				due = p.condition();
+				due = m_routines[i]->handle.promise().condition();
 				break;
 			case WaitKind::While:
-				due = !p.condition();
+				due = !m_routines[i]->handle.promise().condition();
 				break;
 			case WaitKind::PhysicsStep:
 			case WaitKind::None:
 				break;
 		}
 		if (due) {
-			p.condition = nullptr;
-			resumeOne(entry);
+			m_routines[i]->handle.promise().condition = nullptr;
+			resumeOne(i);
 		}
 	}
 	compact();
@@ -197,29 +221,39 @@ void RoutineScheduler::resumeFramePhase() {
 void RoutineScheduler::resumePhysicsPhase() {
 	const std::size_t count = m_routines.size();
 	for (std::size_t i = 0; i < count; ++i) {
-		Entry& entry = *m_routines[i];
-		if (entry.finished || entry.running) {
+		if (m_waitKinds[i] != WaitKind::PhysicsStep || m_waitAfter[i] >= m_physicsSteps) {
 			continue;
 		}
-		auto& p = entry.handle.promise();
-		if (p.wait != WaitKind::PhysicsStep || p.afterStep >= m_physicsSteps) {
+		if (m_routines[i]->ownerGone()) {
+			finish(i);
 			continue;
 		}
-		if (entry.ownerGone()) {
-			entry.finished = true;
-			entry.handle.destroy();
-			entry.handle = nullptr;
-			continue;
-		}
-		resumeOne(entry);
+		resumeOne(i);
 	}
 }
 
 void RoutineScheduler::compact() {
-	if (m_depth > 0) {
+	// Outside a resume a routine waits for something exactly while it has not ended.
+	if (m_depth > 0 || std::find(m_waitKinds.begin(), m_waitKinds.end(), WaitKind::None) == m_waitKinds.end()) {
 		return;
 	}
-	std::erase_if(m_routines, [](const std::unique_ptr<Entry>& e) { return e->finished; });
+	std::size_t kept = 0;
+	for (std::size_t i = 0; i < m_routines.size(); ++i) {
+		if (m_waitKinds[i] == WaitKind::None) {
+			continue;
+		}
+		if (kept != i) {
+			m_routines[kept] = std::move(m_routines[i]);
+			m_waitKinds[kept] = m_waitKinds[i];
+			m_waitAfter[kept] = m_waitAfter[i];
+			m_waitUntil[kept] = m_waitUntil[i];
+		}
+		++kept;
+	}
+	m_routines.resize(kept);
+	m_waitKinds.resize(kept);
+	m_waitAfter.resize(kept);
+	m_waitUntil.resize(kept);
 }
 
 } // namespace platform

@@ -26,7 +26,7 @@ struct WaitWhile {
 	std::function<bool()> condition;
 };
 
-enum class WaitKind { None, Frame, GameSeconds, RealSeconds, PhysicsStep, Until, While };
+enum class WaitKind : std::uint8_t { None, Frame, GameSeconds, RealSeconds, PhysicsStep, Until, While };
 
 /// A resumable routine: a coroutine returning Routine, started by Component::startRoutine.
 /// It runs at once up to its first wait. Locals kept across a wait must be values or Refs.
@@ -106,16 +106,29 @@ public:
 	/// Resumes routines waiting for the physics step that just ran.
 	void resumePhysicsPhase();
 	std::size_t count() const { return m_routines.size(); }
+	/// Told when an owner that started routines stopped them all or went: the next phase looks at the owners.
+	void ownerStopped() { m_ownerStopped = true; }
 
 private:
 	struct Entry;
-	bool resumeOne(Entry& entry);
+	bool resumeOne(std::size_t index);
+	void finish(std::size_t index);
+	/// Keeps the wait the routine at `index` now has where the phases read it.
+	void recordWait(std::size_t index);
 	void compact();
 	const Time& m_time;
 	const std::int64_t& m_physicsSteps;
+	// In start order, side by side: what each routine waits for (None while it runs or once it ended), after
+	// which frame or physics step, and until when. A phase decides most routines from these alone, without
+	// a trip to a routine's entry, frame or owner.
 	std::vector<std::unique_ptr<Entry>> m_routines;
+	std::vector<WaitKind> m_waitKinds;
+	std::vector<std::int64_t> m_waitAfter;
+	std::vector<double> m_waitUntil;
 	std::uint64_t m_nextId = 1;
 	int m_depth = 0;
+	// Set when an owner may have gone since the frame phase last looked at every owner.
+	bool m_ownerStopped = false;
 };
 
 } // namespace platform

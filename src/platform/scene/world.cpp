@@ -349,7 +349,7 @@ void World::onObjectActivityChanged(GameObject& object, bool wasActive) {
 				activateComponent(c);
 			} else {
 				deactivateComponent(c);
-				++c.m_routineEpoch;
+				c.endRoutines();
 			}
 		}
 	}
@@ -472,7 +472,7 @@ void World::destroyNow() {
 				callHook(*c, &Component::onDestroy);
 			}
 			InvokeScheduler::cancelAll(c->m_invokes);
-			++c->m_routineEpoch;
+			c->endRoutines();
 			c->m_anchor->alive = false;
 			if (c->m_started) {
 				refreshFrameHooks(*c);
@@ -510,7 +510,7 @@ void World::destroyObjectImmediately(GameObject& root) {
 			}
 			c->m_destroyRequested = true;
 			InvokeScheduler::cancelAll(c->m_invokes);
-			++c->m_routineEpoch;
+			c->endRoutines();
 			c->m_anchor->alive = false;
 			if (c->m_started) {
 				refreshFrameHooks(*c);

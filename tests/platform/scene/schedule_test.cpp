@@ -215,6 +215,100 @@ TEST_F(ScheduleTest, RoutinesStopOnDeactivationDestroyHandleAndStopAll) {
 	EXPECT_EQ(d, 4); // it still runs in the frame the destruction was asked for
 }
 
+// Sets its flag when the routine frame holding it is destroyed.
+struct FrameGuard {
+	bool* destroyed;
+	~FrameGuard() { *destroyed = true; }
+};
+
+TEST_F(ScheduleTest, ARoutineWhoseOwnerStopsEndsAtTheNextPhaseThoughItsWaitIsLongFromOver) {
+	auto waiting = [](bool& destroyed, bool& resumed) -> Routine {
+		const FrameGuard guard{&destroyed};
+		co_await WaitSeconds{100.0f};
+		resumed = true;
+	};
+	struct Case {
+		const char* name;
+		std::function<void(Host&)> stop;
+		int frames; // a destroyed owner goes at the end of its frame
+	};
+	const Case cases[] = {
+		{"stop all", [](Host& h) { h.stopAllRoutines(); }, 1},
+		{"deactivated", [](Host& h) { h.gameObject().setActive(false); }, 1},
+		{"destroyed", [this](Host& h) { world().destroy(h.gameObject()); }, 2},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		Host& owner = world().createObject("owner").addComponent<Host>();
+		bool destroyed = false;
+		bool resumed = false;
+		owner.startRoutine(waiting(destroyed, resumed));
+		step(2);
+		EXPECT_FALSE(destroyed);
+		c.stop(owner);
+		step(c.frames - 1);
+		EXPECT_FALSE(destroyed);
+		step(1);
+		EXPECT_TRUE(destroyed);
+		EXPECT_FALSE(resumed);
+	}
+}
+
+TEST_F(ScheduleTest, AnOwnerStoppedByARoutineMidPhaseRunsNoLaterRoutineThenAndEndsItsEarlierOnesNext) {
+	Host& other = world().createObject("other").addComponent<Host>();
+	auto ticking = [](std::vector<std::string>& j, std::string name, bool& destroyed) -> Routine {
+		const FrameGuard guard{&destroyed};
+		for (;;) {
+			co_await NextFrame{};
+			j.push_back(name);
+		}
+	};
+	auto stopper = [](std::vector<std::string>& j, Host& victim) -> Routine {
+		co_await NextFrame{};
+		j.push_back("stop");
+		victim.stopAllRoutines();
+	};
+	bool earlierGone = false;
+	bool laterGone = false;
+	other.startRoutine(ticking(journal, "earlier", earlierGone));
+	host.startRoutine(stopper(journal, other));
+	other.startRoutine(ticking(journal, "later", laterGone));
+	step(1);
+	EXPECT_THAT(journal, ElementsAre("earlier", "stop"));
+	EXPECT_TRUE(laterGone);
+	EXPECT_FALSE(earlierGone);
+	step(1);
+	EXPECT_THAT(journal, ElementsAre("earlier", "stop"));
+	EXPECT_TRUE(earlierGone);
+}
+
+TEST_F(ScheduleTest, RoutinesKeepTheirOwnWaitsWhenEndedOnesBeforeThemAreCleared) {
+	auto once = []() -> Routine { co_await NextFrame{}; };
+	auto timed = [](bool& done) -> Routine {
+		co_await WaitSeconds{0.5f};
+		done = true;
+	};
+	auto physics = [](int& steps) -> Routine {
+		for (;;) {
+			co_await NextPhysicsStep{};
+			++steps;
+		}
+	};
+	bool done = false;
+	int steps = 0;
+	host.startRoutine(once());
+	host.startRoutine(once());
+	host.startRoutine(timed(done));
+	host.startRoutine(physics(steps));
+	step(29);
+	EXPECT_FALSE(done);
+	step(2);
+	EXPECT_TRUE(done);
+	// 31 frames of 1/60 s hold 25 or 26 physics steps; the first step wakes it, each later one counts.
+	EXPECT_GE(steps, 24);
+	EXPECT_LE(steps, 26);
+}
+
 TEST_F(ScheduleTest, ARoutineOnAnInactiveObjectIsRefusedWithALogLine) {
 	host.gameObject().setActive(false);
 	auto r = []() -> Routine { co_return; };
