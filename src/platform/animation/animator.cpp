@@ -173,6 +173,7 @@ void Animator::write(Value& value, float number) {
 
 void Animator::changed() {
 	++m_changes;
+	setFrameHookIdle(FrameHook::LateUpdate, false);
 	if (!m_listeners.refs.empty()) {
 		tellListeners();
 	}
@@ -469,6 +470,11 @@ void Animator::step(float seconds) {
 void Animator::lateUpdate() {
 	const Time& t = world().time();
 	step(m_updateMode == AnimatorUpdateMode::Normal ? t.deltaTime() : t.unscaledDeltaTime());
+	// Until its next change it has nothing to do: no state, or no clip to sample (the time of a state
+	// without one is read nowhere) and transitions that all failed on what they read.
+	if (!m_steps || (m_stateClip < 0 && m_quietSince == m_changes)) {
+		setFrameHookIdle(FrameHook::LateUpdate, true);
+	}
 }
 
 } // namespace platform

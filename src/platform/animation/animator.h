@@ -107,7 +107,9 @@ public:
 
 /// A state machine over named parameters. It steps in its late update, so parameters set during the
 /// frame's updates, routines and delayed calls are seen in the same frame; at most one transition
-/// fires per step. A trigger stays set until a transition uses it or it is reset.
+/// fires per step. A trigger stays set until a transition uses it or it is reset. While a step could do
+/// nothing (no clip to play, transitions failed on unchanged values) it is off the late update calls
+/// until its next change, and back in its place for it.
 class Animator final : public Component {
 public:
 	std::unique_ptr<Component> clone() const override { return cloneAs(*this); }

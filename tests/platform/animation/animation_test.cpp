@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,51 @@ TEST_F(AnimationTest, AStatesClipDrivesItsTracksAndTheAnimatorStandsStillAtTimeS
 	a.setUpdateMode(AnimatorUpdateMode::UnscaledTime);
 	advance(0.25);
 	EXPECT_NEAR(group.alpha(), 0.75f, 0.03f);
+}
+
+/// Sets the bool "Go" of an animator in its own late update when asked to.
+class LateSetter final : public Component {
+public:
+	void lateUpdate() override {
+		if (target != nullptr && pending) {
+			target->setBool("Go", *pending);
+			pending.reset();
+		}
+	}
+	Animator* target = nullptr;
+	std::optional<bool> pending;
+};
+
+TEST_F(AnimationTest, AQuietAnimatorSeesAChangeFromALateUpdateBeforeItInTheSameFrameAndFromOneAfterItInTheNext) {
+	AnimatorController c;
+	c.addParameter("Go", AnimatorParameterType::Bool).addState("Idle").addState("Run");
+	c.addTransition(AnimatorTransition{"Idle", "Run", {{"Go", ConditionMode::If, 0}}, std::nullopt});
+	c.addTransition(AnimatorTransition{"Run", "Idle", {{"Go", ConditionMode::IfNot, 0}}, std::nullopt});
+	LateSetter& before = world().createObject("Before").addComponent<LateSetter>();
+	Animator& a = world().createObject("Unit").addComponent<Animator>();
+	LateSetter& after = world().createObject("After").addComponent<LateSetter>();
+	a.setController(std::move(c));
+	before.target = &a;
+	after.target = &a;
+	step(5);
+	ASSERT_EQ(a.currentStateName(), "Idle");
+
+	before.pending = true;
+	step();
+	EXPECT_EQ(a.currentStateName(), "Run");
+
+	step(5);
+	after.pending = false;
+	step();
+	EXPECT_EQ(a.currentStateName(), "Run");
+	step();
+	EXPECT_EQ(a.currentStateName(), "Idle");
+
+	// Set outside the frame, after many quiet ones.
+	step(30);
+	a.setBool("Go", true);
+	step();
+	EXPECT_EQ(a.currentStateName(), "Run");
 }
 
 TEST_F(AnimationTest, ARememberedParameterNameFindsItsPlaceInEachAnimatorsController) {
