@@ -261,6 +261,14 @@ void Component::setFrameHookIdle(FrameHook hook, bool idle) {
 	}
 }
 
+void Component::setFrameHookIdleUntil(FrameHook hook, double time) {
+	const bool waits = m_gameObject != nullptr && time > world().time().time();
+	setFrameHookIdle(hook, waits);
+	if (waits) {
+		world().wakeFrameHookAt(*this, hook, time);
+	}
+}
+
 void attachComponentTo(World& world, GameObject& object, std::unique_ptr<Component> component) {
 	world.attachComponent(object, std::move(component));
 }

@@ -372,6 +372,9 @@ protected:
 	/// Takes this component off the world's calls of one frame hook while `idle`, and puts it back in its
 	/// place: for a kind whose hook has nothing to do for a while (an effect with nothing left to show).
 	void setFrameHookIdle(FrameHook hook, bool idle);
+	/// The same until the first walk of that hook whose game time has reached `time` (none while it already
+	/// has). It may be called again before then, so the hook still checks the time itself.
+	void setFrameHookIdleUntil(FrameHook hook, double time);
 
 private:
 	/// Ends every routine it started (they stop at the scheduler's next look).

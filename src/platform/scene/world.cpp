@@ -620,7 +620,31 @@ void World::runPendingStarts() {
 	}
 }
 
+bool World::wakesLater(const TimedWake& a, const TimedWake& b) {
+	return a.time > b.time;
+}
+
+void World::wakeFrameHookAt(Component& c, FrameHook hook, double time) {
+	std::vector<TimedWake>& heap = m_timedWakes[static_cast<int>(hook)];
+	heap.push_back(TimedWake{time, &c, c.anchor()});
+	std::push_heap(heap.begin(), heap.end(), wakesLater);
+}
+
+void World::wakeDue(FrameHook hook) {
+	std::vector<TimedWake>& heap = m_timedWakes[static_cast<int>(hook)];
+	const double now = m_time.time();
+	while (!heap.empty() && heap.front().time <= now) {
+		std::pop_heap(heap.begin(), heap.end(), wakesLater);
+		const TimedWake due = std::move(heap.back());
+		heap.pop_back();
+		if (due.anchor->alive) {
+			due.component->setFrameHookIdle(hook, false);
+		}
+	}
+}
+
 void World::forEachStarted(FrameHook list, void (Component::*hook)()) {
+	wakeDue(list);
 	// By index, and only those there when it began: a hook may add components. A hook may also switch later
 	// ones on or off, so the word of bits is read afresh after every call.
 	const std::vector<Component*>& components = m_frameHookLists[static_cast<int>(list)];

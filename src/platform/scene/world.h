@@ -118,6 +118,8 @@ public:
 	void callHook(Component& c, void (Component::*hook)());
 	/// Sets the component's bits in the frame hook lists it is on from its state.
 	void refreshFrameHooks(Component& c);
+	/// Ends the component's idle of `hook` before the first walk of it at a game time of `time` or later.
+	void wakeFrameHookAt(Component& c, FrameHook hook, double time);
 
 private:
 	void activateComponent(Component& c);
@@ -126,6 +128,8 @@ private:
 	void runPendingStarts();
 	void runPhysicsStep();
 	void forEachStarted(FrameHook list, void (Component::*hook)());
+	/// Puts back in its walk every component whose idle of `hook` ends by now.
+	void wakeDue(FrameHook hook);
 	/// Takes the destroyed components out of the frame hook lists; the others keep their order.
 	void compactFrameHooks();
 	using TypeTest = bool (*)(const Component&);
@@ -158,6 +162,15 @@ private:
 	// Per frame hook, a bit per entry of its list: set while the component is started, enabled and active,
 	// and alive. A frame skips the rest without touching them (pooled objects lying idle, hidden children).
 	std::vector<std::uint64_t> m_frameHookLive[kFrameHookCount];
+	// Per frame hook, a min-heap by time of the components idle until a game time. An entry may outlive its
+	// reason (the component woke or went meanwhile): waking early is allowed, and the anchor tells a gone one.
+	struct TimedWake {
+		double time = 0.0;
+		Component* component = nullptr;
+		std::shared_ptr<detail::Anchor> anchor;
+	};
+	std::vector<TimedWake> m_timedWakes[kFrameHookCount];
+	static bool wakesLater(const TimedWake& a, const TimedWake& b);
 	// Per type asked for by the finds, its components in creation order (see componentsOfType).
 	struct TypeList {
 		TypeTest test = nullptr;

@@ -383,6 +383,7 @@ struct Tally : Component {
 		}
 	}
 	void nap(bool idle) { setFrameHookIdle(FrameHook::Update, idle); }
+	void napUntil(double time) { setFrameHookIdleUntil(FrameHook::Update, time); }
 };
 
 std::vector<int> allBut(const std::vector<int>& skipped, int count) {
@@ -491,6 +492,39 @@ TEST_F(ObjectTest, AnIdleHookIsSkippedThroughSwitchesAndDestructionsAndComesBack
 	visits.clear();
 	step(1);
 	EXPECT_EQ(visits, allBut({1}, kCount));
+}
+
+TEST_F(ObjectTest, AHookIdleUntilATimeComesBackInItsPlaceInTheFirstPassThatReachesIt) {
+	using namespace live_hooks;
+	constexpr int kCount = 10;
+	constexpr float kFrame = 0.1f;
+	std::vector<int> visits;
+	std::vector<Tally*> tallies;
+	for (int i = 0; i < kCount; ++i) {
+		auto& tally = world().createObject("t").addComponent<Tally>();
+		tally.visits = &visits;
+		tally.index = i;
+		tallies.push_back(&tally);
+	}
+	step(1, kFrame);
+	const double now = world().time().time();
+	// Times between frames, so that the frame reaching each is plain.
+	tallies[2]->napUntil(now + 2.5 * kFrame);
+	tallies[4]->napUntil(now + 10.5 * kFrame);
+	tallies[4]->napUntil(now + 1.5 * kFrame); // the earlier time wins
+	tallies[6]->napUntil(now + 1.5 * kFrame);
+	world().destroy(tallies[6]->gameObject()); // gone before its time
+	tallies[8]->napUntil(now); // already reached: not idle at all
+	std::vector<std::vector<int>> passes;
+	for (int frame = 1; frame <= 4; ++frame) {
+		visits.clear();
+		step(1, kFrame);
+		passes.push_back(visits);
+	}
+	EXPECT_EQ(passes[0], allBut({2, 4, 6}, kCount));
+	EXPECT_EQ(passes[1], allBut({2, 6}, kCount));
+	EXPECT_EQ(passes[2], allBut({6}, kCount));
+	EXPECT_EQ(passes[3], allBut({6}, kCount));
 }
 
 TEST_F(ObjectTest, ActiveInHierarchyFollowsEveryFlagUpTheChainThroughMovesAndCopies) {

@@ -8,6 +8,7 @@
 #include "platform/scenefile/kind_registry.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -30,6 +31,7 @@ void show(const platform::Ref<platform::GameObject>& part, bool visible) {
 
 void BaseBullet::awake() {
 	rigid = getComponent<platform::Rigidbody>();
+	m_updatesAlone = typeid(*this) == typeid(BaseBullet);
 }
 
 void BaseBullet::start() {
@@ -48,12 +50,26 @@ void BaseBullet::Prepare() {
 		body->setVelocity(platform::Vec3(right.x, 0.0f, right.z) * speed);
 	}
 	m_removeAt = platform::gameTime().time() + kLifeSeconds;
+	waitForRemoval();
 }
 
 void BaseBullet::update() {
 	if (m_launched && platform::gameTime().time() >= m_removeAt) {
 		m_launched = false;
 		releaseProjectile(gameObject());
+		return;
+	}
+	waitForRemoval();
+}
+
+void BaseBullet::waitForRemoval() {
+	if (!m_updatesAlone) {
+		return;
+	}
+	if (m_launched) {
+		setFrameHookIdleUntil(platform::FrameHook::Update, m_removeAt);
+	} else {
+		setFrameHookIdle(platform::FrameHook::Update, true);
 	}
 }
 
@@ -81,6 +97,7 @@ void BaseBullet::onCollisionEnter(const platform::Collision& collision) {
 
 void BaseBullet::removeIn(float seconds) {
 	m_removeAt = std::min(m_removeAt, platform::gameTime().time() + seconds);
+	waitForRemoval();
 }
 
 void BaseBullet::showHit() {

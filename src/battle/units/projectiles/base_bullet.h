@@ -55,4 +55,10 @@ protected:
 	bool m_launched = false;
 	bool m_stopped = false;
 	double m_removeAt = 0.0;
+
+private:
+	/// Off the update calls until its removal is due (none while not launched): a kind of its own update
+	/// keeps every call.
+	void waitForRemoval();
+	bool m_updatesAlone = false;
 };
