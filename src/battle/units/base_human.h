@@ -41,22 +41,29 @@ public:
 	void update() override { FrameStep(); }
 	std::unique_ptr<platform::Component> clone() const override { return platform::cloneAs(*this); }
 
-	/// The unit's rigid body, taken when it wakes.
-	platform::Ref<platform::Rigidbody> rigid;
-	/// Where the unit moves to (heroes: the squad target; zombies: the survivor they chase).
-	platform::Ref<platform::Transform> targetMove;
+	// What every unit's frame and physics step read comes first, side by side (a crowd's units are each
+	// read in every walk over them, and each of their cache lines costs a miss at scale).
 	/// What the body turns toward (heroes: the zombie aimed at, else the move target).
 	platform::Ref<platform::Transform> targetRotation;
-	/// The visible body that turns toward targetRotation; the unit itself when unset.
-	platform::Ref<platform::Transform> body;
-	/// The state machine of the body model; found on the body when unset.
-	platform::Ref<platform::Animator> animator;
-	/// The bar above the unit, scaled along x by health / maximum; optional.
-	platform::Ref<platform::Transform> healthBar;
 	float countHealth = 100.0f;
 	/// Copied from countHealth when the unit wakes.
 	float maxCountHealth = 0.0f;
 	bool isLookAtTarget = false;
+
+private:
+	std::optional<platform::Vec3> m_commandedVelocity;
+
+public:
+	/// The visible body that turns toward targetRotation; the unit itself when unset.
+	platform::Ref<platform::Transform> body;
+	/// Where the unit moves to (heroes: the squad target; zombies: the survivor they chase).
+	platform::Ref<platform::Transform> targetMove;
+	/// The unit's rigid body, taken when it wakes.
+	platform::Ref<platform::Rigidbody> rigid;
+	/// The state machine of the body model; found on the body when unset.
+	platform::Ref<platform::Animator> animator;
+	/// The bar above the unit, scaled along x by health / maximum; optional.
+	platform::Ref<platform::Transform> healthBar;
 	/// Hit effect; optional.
 	platform::Ref<platform::ParticleEffect> takeDamageFx;
 	/// Critical-hit marker, made from GameManager.critFxTemplate when the unit wakes.
@@ -86,7 +93,4 @@ protected:
 	void turnBodyToward(float targetYaw, float addedYaw);
 	/// The yaw (degrees, from the unit's own forward axis) that looks along `direction`.
 	float yawToward(platform::Vec3 direction) const;
-
-private:
-	std::optional<platform::Vec3> m_commandedVelocity;
 };
