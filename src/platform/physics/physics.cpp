@@ -251,6 +251,8 @@ void PhysicsWorld::step(float seconds) {
 	m_impl->world.Step(seconds, kVelocityIterations, kPositionIterations);
 	m_impl->stepping = false;
 	m_impl->queriesStale = true; // every body may have moved
+	m_impl->queriedBeforeStep = m_impl->queriedSinceStep;
+	m_impl->queriedSinceStep = false;
 	m_impl->finishStep();
 }
 

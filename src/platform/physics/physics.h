@@ -218,6 +218,9 @@ public:
 	/// Drops what the queries keep between changes; the next query rebuilds it. For a caller about to move a
 	/// great many bodies before it steps (each change would otherwise be recorded for the queries).
 	void discardQueries();
+	/// Brings what the queries keep up to date now, when queries came since the step before the last one: for
+	/// a caller that has just read every moved body, whose lines the rebuild then finds at hand.
+	void prepareQueries();
 
 private:
 	struct Impl;

@@ -429,6 +429,8 @@ void PhysicsSystem::step() {
 	syncToBodies();
 	m_physics.step(kFixedStep);
 	syncFromBodies();
+	// The sync has just read the bodies the query grid is made from.
+	m_physics.prepareQueries();
 	m_physics.takeEvents(m_events);
 	for (const ContactEvent& event : m_events) {
 		deliver(event);

@@ -169,6 +169,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 	std::vector<std::uint32_t> staleRecords;
 	std::vector<std::uint32_t> touchedColliders;
 	bool queriesStale = true;
+	/// Whether a query came since the last step, and whether one came in the interval before.
+	bool queriedSinceStep = false;
+	bool queriedBeforeStep = false;
 	/// An overlap's hits before they are sorted; kept to save the allocations.
 	struct OverlapFound {
 		std::uint64_t userKey;

@@ -161,6 +161,7 @@ void PhysicsWorld::Impl::addQueryShape(std::uint32_t colliderIndex) {
 }
 
 void PhysicsWorld::Impl::readyQueries() {
+	queriedSinceStep = true;
 	for (const std::uint32_t collider : staleRecords) {
 		colliders[collider].recordStale = false;
 		queryFiled[collider] = queryFiledNow(collider) ? 1 : 0;
@@ -325,6 +326,13 @@ std::vector<RayHit> PhysicsWorld::rayCastAll(Vec2 origin, Vec2 direction, float 
 
 void PhysicsWorld::discardQueries() {
 	m_impl->queriesStale = true;
+}
+
+void PhysicsWorld::prepareQueries() {
+	if (m_impl->queriedBeforeStep) {
+		m_impl->readyQueries();
+		m_impl->queriedSinceStep = false; // this is no query
+	}
 }
 
 bool PhysicsWorld::lineCast(Vec2 from, Vec2 to, QueryFilter filter) const {

@@ -285,16 +285,22 @@ TEST_F(PhysicsQueriesTest, QueriesSeeChangesMadeSinceTheLastStep) {
 	std::mt19937 random(9);
 	std::uniform_real_distribution<float> place(-60.0f, 60.0f);
 	std::uniform_real_distribution<float> size(0.2f, 0.6f);
-	// Changes made while the queries are ready for this step (they update the grid), then changes made right
-	// after a step, before any query (the grid is made again); a few changes, then a great many: all must show.
-	for (const bool readyFirst : {true, false}) {
+	// Changes made while the queries are ready for this step (they update the grid), right after a step before
+	// any query (the grid is made again), and after a step whose grid was made at once; a few changes, then a
+	// great many: all must show.
+	enum class Before { Query, Step, PreparedStep };
+	for (const Before before : {Before::Query, Before::Step, Before::PreparedStep}) {
 		for (const int changes : {5, 400}) {
-			SCOPED_TRACE(testing::Message() << (readyFirst ? "ready, " : "after a step, ") << changes);
+			SCOPED_TRACE(testing::Message() << static_cast<int>(before) << ", " << changes);
+			const bool readyFirst = before == Before::Query;
 			if (!readyFirst || changes == 5) {
 				world.step(0.02f);
 			}
 			if (readyFirst && changes == 5) {
 				world.overlapCircle(Vec2(0.0f), 1.0f);
+			}
+			if (before == Before::PreparedStep) {
+				world.prepareQueries();
 			}
 			for (int i = 0; i < changes; ++i) {
 				Shape& s = shapes[static_cast<std::size_t>(random() % shapes.size())];
@@ -334,7 +340,7 @@ TEST_F(PhysicsQueriesTest, QueriesSeeChangesMadeSinceTheLastStep) {
 			}
 			// Newcomers take the slots of the bodies that went.
 			Shape newcomer;
-			newcomer.key = 5000u + static_cast<std::uint64_t>(changes) + (readyFirst ? 0u : 1000u);
+			newcomer.key = 5000u + static_cast<std::uint64_t>(changes) + 1000u * static_cast<std::uint64_t>(before);
 			newcomer.centre = Vec2(place(random), place(random));
 			newcomer.radius = 0.4f;
 			const Shape made = add(newcomer);
