@@ -109,9 +109,19 @@ std::shared_ptr<const EffectDef> EffectLibrary::share(std::string_view name) con
 
 Effect::Effect(EffectDef def, std::uint32_t seed) : Effect(std::make_shared<const EffectDef>(std::move(def)), seed) {}
 
+namespace {
+
+std::shared_ptr<const EffectDef> orNone(std::shared_ptr<const EffectDef> def) {
+	static const std::shared_ptr<const EffectDef> none = std::make_shared<const EffectDef>();
+	return def != nullptr ? std::move(def) : none;
+}
+
+} // namespace
+
 Effect::Effect(std::shared_ptr<const EffectDef> def, std::uint32_t seed)
-	: m_random(seed == 0 ? 1u : seed), m_loop(def->loop), m_duration(def->duration <= 0.0f ? 1.0f : def->duration),
-	  m_def(std::move(def)) {
+	: m_def(orNone(std::move(def))), m_random(seed == 0 ? 1u : seed) {
+	m_loop = m_def->loop;
+	m_duration = m_def->duration <= 0.0f ? 1.0f : m_def->duration;
 	m_streams.resize(m_def->emitters.size());
 	// Room for one cycle's particles at once, so that playing the effect again and again allocates nothing.
 	std::size_t expected = 0;
@@ -120,12 +130,12 @@ Effect::Effect(std::shared_ptr<const EffectDef> def, std::uint32_t seed)
 					static_cast<std::size_t>(std::ceil(std::max(0.0f, emitter.rate) * std::max(0.0f, emitter.lifeMax)));
 	}
 	m_particles.reserve(std::min(expected, kMaxParticles));
-	m_turns.reserve(m_particles.capacity());
+	m_starts.reserve(m_particles.capacity());
 }
 
 void Effect::clear() {
 	m_particles.clear();
-	m_turns.clear();
+	m_starts.clear();
 	for (Stream& stream : m_streams) {
 		stream.end = 0;
 	}
@@ -169,7 +179,7 @@ void Effect::emit(std::size_t emitterIndex, int count) {
 	// The new particles go at the end of their emitter's run; the later emitters' runs move up.
 	const std::size_t at = m_streams[emitterIndex].end;
 	m_particles.insert(m_particles.begin() + static_cast<std::ptrdiff_t>(at), n, Particle{});
-	m_turns.insert(m_turns.begin() + static_cast<std::ptrdiff_t>(at), n, ParticleTurn{});
+	m_starts.insert(m_starts.begin() + static_cast<std::ptrdiff_t>(at), n, ParticleStart{});
 	for (std::size_t s = emitterIndex; s < m_streams.size(); ++s) {
 		m_streams[s].end += static_cast<std::uint32_t>(n);
 	}
@@ -185,13 +195,12 @@ void Effect::emit(std::size_t emitterIndex, int count) {
 		const float around = random(0.0f, 2.0f * kPi);
 		const Vec3 dir =
 			m_direction * cosAngle + across * (sinAngle * std::cos(around)) + across2 * (sinAngle * std::sin(around));
-		Particle& p = m_particles[k];
-		p.position = m_position + Vec3(random(-1, 1), random(-1, 1), random(-1, 1)) * e.radius;
-		p.velocity = dir * random(e.speedMin, e.speedMax) + Vec3(0.0f, e.rise, 0.0f);
-		p.life = random(e.lifeMin, e.lifeMax);
-		ParticleTurn& turn = m_turns[k];
-		turn.rotation = random(0.0f, 2.0f * kPi);
-		turn.spin = random(-e.spin, e.spin);
+		ParticleStart& start = m_starts[k];
+		start.position = m_position + Vec3(random(-1, 1), random(-1, 1), random(-1, 1)) * e.radius;
+		start.velocity = dir * random(e.speedMin, e.speedMax) + Vec3(0.0f, e.rise, 0.0f);
+		m_particles[k].life = random(e.lifeMin, e.lifeMax);
+		start.rotation = random(0.0f, 2.0f * kPi);
+		start.spin = random(-e.spin, e.spin);
 	}
 }
 
@@ -199,40 +208,35 @@ void Effect::update(float seconds) {
 	if (seconds <= 0.0f) {
 		return;
 	}
-	// One pass, emitter by emitter: move each particle and close up over the spent ones, in order.
+	// One pass, emitter by emitter: age each particle; a spent one takes the last of its emitter's, and each
+	// emitter's run then closes up on the one before (moving as few as it takes).
 	std::size_t kept = 0;
 	std::size_t begin = 0;
-	for (std::size_t s = 0; s < m_streams.size(); ++s) {
-		const EmitterDef& e = m_def->emitters[s];
-		const float fall = e.gravity * seconds;
-		const float slow = std::max(0.0f, 1.0f - e.drag * seconds);
-		const bool rests = e.gravity > 0.0f;
-		const std::size_t end = m_streams[s].end;
-		for (std::size_t i = begin; i < end; ++i) {
+	for (Stream& stream : m_streams) {
+		std::size_t end = stream.end;
+		for (std::size_t i = begin; i < end;) {
 			Particle& p = m_particles[i];
 			p.age += seconds;
-			if (p.age >= p.life) {
+			if (p.age < p.life) {
+				++i;
 				continue;
 			}
-			p.velocity.y -= fall;
-			p.velocity *= slow;
-			p.position += p.velocity * seconds;
-			if (rests && p.position.y < 0.0f) {
-				// Heavy particles come to rest on the ground instead of sinking through it.
-				p.position.y = 0.0f;
-				p.velocity = Vec3(0.0f);
-			}
-			if (kept != i) {
-				m_particles[kept] = p;
-				m_turns[kept] = m_turns[i];
-			}
-			++kept;
+			--end;
+			p = m_particles[end];
+			m_starts[i] = m_starts[end];
 		}
-		begin = end;
-		m_streams[s].end = static_cast<std::uint32_t>(kept);
+		const std::size_t alive = end - begin;
+		const std::size_t moved = std::min(alive, begin - kept);
+		std::copy_n(m_particles.begin() + static_cast<std::ptrdiff_t>(begin + alive - moved), moved,
+					m_particles.begin() + static_cast<std::ptrdiff_t>(kept));
+		std::copy_n(m_starts.begin() + static_cast<std::ptrdiff_t>(begin + alive - moved), moved,
+					m_starts.begin() + static_cast<std::ptrdiff_t>(kept));
+		begin = stream.end;
+		kept += alive;
+		stream.end = static_cast<std::uint32_t>(kept);
 	}
 	m_particles.resize(kept);
-	m_turns.resize(kept);
+	m_starts.resize(kept);
 
 	if (!m_playing) {
 		return;
@@ -264,6 +268,52 @@ void Effect::update(float seconds) {
 	}
 }
 
+void Effect::place(const EmitterDef& e, const ParticleStart& start, float age, Vec3& position, Vec3& velocity) {
+	const float g = e.gravity;
+	const float d = e.drag;
+	// Under gravity and drag (drag takes the same share of the speed every moment).
+	const auto at = [&](float t, Vec3& p, Vec3& v) {
+		if (d <= 0.0f) {
+			v = start.velocity - Vec3(0.0f, g * t, 0.0f);
+			p = start.position + start.velocity * t - Vec3(0.0f, 0.5f * g * t * t, 0.0f);
+			return;
+		}
+		const float fade = std::exp(-d * t);
+		const Vec3 drift = start.velocity + Vec3(0.0f, g / d, 0.0f);
+		v = drift * fade - Vec3(0.0f, g / d, 0.0f);
+		p = start.position + drift * ((1.0f - fade) / d) - Vec3(0.0f, g / d * t, 0.0f);
+	};
+	const bool heavy = g > 0.0f;
+	if (heavy && start.position.y < 0.0f) {
+		// Born under the ground: it rests where it is, on the ground.
+		position = Vec3(start.position.x, 0.0f, start.position.z);
+		velocity = Vec3(0.0f);
+		return;
+	}
+	at(age, position, velocity);
+	if (!heavy || position.y >= 0.0f) {
+		return;
+	}
+	// Heavy particles come to rest where they reach the ground instead of sinking through it.
+	float landed = 0.0f;
+	if (d <= 0.0f) {
+		const float up = start.velocity.y;
+		landed = (up + std::sqrt(up * up + 2.0f * g * start.position.y)) / g;
+	} else {
+		float below = age;
+		for (int step = 0; step < 16; ++step) {
+			const float mid = 0.5f * (landed + below);
+			Vec3 p;
+			Vec3 v;
+			at(mid, p, v);
+			(p.y < 0.0f ? below : landed) = mid;
+		}
+	}
+	at(landed, position, velocity);
+	position.y = 0.0f;
+	velocity = Vec3(0.0f);
+}
+
 void Effect::draw(Renderer& renderer) const {
 	std::size_t begin = 0;
 	for (std::size_t s = 0; s < m_streams.size(); ++s) {
@@ -271,15 +321,14 @@ void Effect::draw(Renderer& renderer) const {
 		const std::size_t end = m_streams[s].end;
 		for (std::size_t i = begin; i < end; ++i) {
 			const Particle& p = m_particles[i];
-			const ParticleTurn& turn = m_turns[i];
+			const ParticleStart& start = m_starts[i];
 			const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
 			ParticleDesc desc;
-			desc.position = p.position;
+			place(e, start, p.age, desc.position, desc.velocity);
 			desc.size = e.sizeStart + (e.sizeEnd - e.sizeStart) * t;
 			desc.colour = e.colourStart.lerp(e.colourEnd, t);
 			desc.shape = e.shape;
-			desc.rotation = turn.rotation + turn.spin * p.age;
-			desc.velocity = p.velocity;
+			desc.rotation = start.rotation + start.spin * p.age;
 			renderer.drawParticle(desc);
 		}
 		begin = end;

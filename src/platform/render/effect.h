@@ -79,8 +79,8 @@ public:
 	static constexpr std::size_t kMaxParticles = 1024;
 
 	explicit Effect(EffectDef def, std::uint32_t seed = 1);
-	/// `def` must not be null.
-	explicit Effect(std::shared_ptr<const EffectDef> def, std::uint32_t seed = 1);
+	/// Null `def`: an effect with nothing to emit.
+	explicit Effect(std::shared_ptr<const EffectDef> def = nullptr, std::uint32_t seed = 1);
 
 	// Playback.
 	/// Starts a fresh cycle (bursts fire at once), also when already playing.
@@ -112,16 +112,17 @@ public:
 	std::size_t particleCount() const { return m_particles.size(); }
 
 private:
-	/// What a frame moves and ages. Particles of one emitter lie together, emitter by emitter, so a
-	/// frame reads each emitter's definition once.
+	/// What a frame reads and writes of a particle: only its age decides whether it is still out. Where it
+	/// is follows from how it was born and its age, worked out when it is drawn. Particles of one emitter
+	/// lie together, emitter by emitter.
 	struct Particle {
-		Vec3 position{0.0f};
-		Vec3 velocity{0.0f};
 		float age = 0.0f;
 		float life = 1.0f;
 	};
-	/// What only drawing reads (the angle is worked out from the age).
-	struct ParticleTurn {
+	/// How a particle was born: what only drawing reads.
+	struct ParticleStart {
+		Vec3 position{0.0f};
+		Vec3 velocity{0.0f};
 		float rotation = 0.0f;
 		float spin = 0.0f;
 	};
@@ -130,22 +131,25 @@ private:
 		std::uint32_t end = 0;
 		float emitDebt = 0.0f;
 	};
+	/// Where a particle of `e` born as `start` is, and how fast it goes, `age` seconds later.
+	static void place(const EmitterDef& e, const ParticleStart& start, float age, Vec3& position, Vec3& velocity);
 
 	void emit(std::size_t emitterIndex, int count);
 	float random01();
 	float random(float lo, float hi) { return lo + (hi - lo) * random01(); }
 
+	// What a frame reads first, then what emission adds.
 	std::vector<Particle> m_particles;
 	std::vector<Stream> m_streams;
-	std::uint32_t m_random;
+	std::shared_ptr<const EffectDef> m_def;
 	bool m_playing = false;
 	bool m_loop = false;
 	float m_time = 0.0f;
 	float m_duration = 1.0f;
+	std::uint32_t m_random;
 	Vec3 m_position{0.0f};
 	Vec3 m_direction{0.0f, 1.0f, 0.0f};
-	std::shared_ptr<const EffectDef> m_def;
-	std::vector<ParticleTurn> m_turns; // parallel to m_particles
+	std::vector<ParticleStart> m_starts; // parallel to m_particles
 };
 
 } // namespace platform

@@ -77,27 +77,27 @@ void TrailRenderer::draw(Renderer& renderer) const {
 
 ParticleEffect::ParticleEffect(std::string effectName) : m_name(std::move(effectName)) {}
 
-ParticleEffect::ParticleEffect(EffectDef def) : m_effect(Effect(std::move(def))) {}
+ParticleEffect::ParticleEffect(EffectDef def) : m_effectReady(true), m_effect(std::move(def)) {}
 
 void ParticleEffect::setEffectName(std::string effectName) {
 	m_name = std::move(effectName);
-	m_effect.reset();
+	m_effectReady = false;
+	m_effect = Effect();
 }
 
 const Effect& ParticleEffect::effect() const {
-	if (!m_effect) {
+	if (!m_effectReady) {
 		// Seeded by the component, so effects never draw on the game's random source.
 		const auto seed = static_cast<std::uint32_t>(instanceId() * 2654435761u) | 1u;
 		// Every copy of a named effect reads the library's one definition.
 		std::shared_ptr<const EffectDef> def = world().system<RenderSystem>().effects().share(m_name);
 		if (def == nullptr) {
 			logWarning("ParticleEffect: no effect named \"" + m_name + "\"");
-			m_effect.emplace(EffectDef{}, seed);
-		} else {
-			m_effect.emplace(std::move(def), seed);
 		}
+		m_effect = Effect(std::move(def), seed);
+		m_effectReady = true;
 	}
-	return *m_effect;
+	return m_effect;
 }
 
 Effect& ParticleEffect::effect() {
@@ -123,7 +123,8 @@ void ParticleEffect::update() {
 	if (e.mayEmit()) {
 		e.setPosition(transform().position());
 	}
-	e.update(world().time().deltaTime());
+	// The world stepping this frame is this component's own: reached without a trip to the object.
+	e.update(World::current().time().deltaTime());
 }
 
 void ParticleEffect::draw(Renderer& renderer) const {

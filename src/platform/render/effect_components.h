@@ -9,7 +9,6 @@
 #include "platform/render/effect.h"
 #include "platform/render/render_system.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,8 +116,10 @@ private:
 	Effect& effect();
 	const Effect& effect() const;
 
+	// What a frame reads, ahead of the name.
+	mutable bool m_effectReady = false;
+	mutable Effect m_effect;
 	std::string m_name;
-	mutable std::optional<Effect> m_effect;
 };
 
 } // namespace platform

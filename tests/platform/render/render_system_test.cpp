@@ -264,47 +264,53 @@ TEST_F(RenderSystemTest, AnIdleEffectPlayedAgainMovesFromTheFrameItWasPlayedIn) 
 }
 
 TEST_F(RenderSystemTest, EachEmitterKeepsItsOwnFallAndColourWhileAnotherBurstsAgain) {
-	// Red hangs where it is born; blue is thrown down and rests on the ground. Each cycle bursts both, so
-	// new red particles join while blue ones of earlier cycles are still out.
-	EffectDef def;
-	def.duration = 0.1f;
-	def.loop = true;
-	const auto emitter = [](Colour colour, float rise, float gravity) {
-		EmitterDef e;
-		e.burst = 2;
-		e.lifeMin = 0.5f;
-		e.lifeMax = 0.5f;
-		e.speedMin = 0.0f;
-		e.speedMax = 0.0f;
-		e.rise = rise;
-		e.gravity = gravity;
-		e.sizeStart = 0.8f;
-		e.sizeEnd = 0.8f;
-		e.colourStart = colour;
-		e.colourEnd = colour;
-		e.shape = ParticleShape::Puff;
-		return e;
-	};
-	def.emitters.push_back(emitter(Colour{1.0f, 0.0f, 0.0f, 1.0f}, 0.0f, 0.0f));
-	def.emitters.push_back(emitter(Colour{0.0f, 0.0f, 1.0f, 1.0f}, -90.0f, 10.0f));
-	const Vec3 high(0.0f, 2.5f, 0.0f);
-	GameObject& holder = world().createObject("Effect");
-	holder.transform().setPosition(high);
-	auto& effect = holder.addComponent<ParticleEffect>(def);
-	step();
-	effect.play();
-	// Two frames after a burst (every sixth frame): the newest blue ones have landed.
-	for (int frame = 1; frame <= 45; ++frame) {
+	// Red hangs where it is born; blue is thrown down and rests on the ground (with and without drag). Each
+	// cycle bursts both, so new red particles join while blue ones of earlier cycles are still out.
+	for (const float blueDrag : {0.0f, 2.0f}) {
+		SCOPED_TRACE(blueDrag);
+		EffectDef def;
+		def.duration = 0.1f;
+		def.loop = true;
+		const auto emitter = [](Colour colour, float rise, float gravity, float drag) {
+			EmitterDef e;
+			e.burst = 2;
+			e.lifeMin = 0.5f;
+			e.lifeMax = 0.5f;
+			e.speedMin = 0.0f;
+			e.speedMax = 0.0f;
+			e.rise = rise;
+			e.gravity = gravity;
+			e.drag = drag;
+			e.sizeStart = 0.8f;
+			e.sizeEnd = 0.8f;
+			e.colourStart = colour;
+			e.colourEnd = colour;
+			e.shape = ParticleShape::Puff;
+			return e;
+		};
+		def.emitters.push_back(emitter(Colour{1.0f, 0.0f, 0.0f, 1.0f}, 0.0f, 0.0f, 0.0f));
+		def.emitters.push_back(emitter(Colour{0.0f, 0.0f, 1.0f, 1.0f}, -90.0f, 10.0f, blueDrag));
+		const Vec3 high(0.0f, 2.5f, 0.0f);
+		GameObject& holder = world().createObject("Effect");
+		holder.transform().setPosition(high);
+		auto& effect = holder.addComponent<ParticleEffect>(def);
 		step();
-		if (frame >= 30 && frame % 6 == 2) {
-			SCOPED_TRACE(frame);
-			EXPECT_GE(pixelsOfChannelAt(high, 0), kSeen);
-			EXPECT_EQ(pixelsOfChannelAt(high, 2), 0);
-			EXPECT_GE(pixelsOfChannelAt(Vec3(0.0f, 0.05f, 0.0f), 2), kSeen);
-			EXPECT_EQ(pixelsOfChannelAt(Vec3(0.0f, 0.05f, 0.0f), 0), 0);
+		effect.play();
+		// Two frames after a burst (every sixth frame): the newest blue ones have landed.
+		for (int frame = 1; frame <= 45; ++frame) {
+			step();
+			if (frame >= 30 && frame % 6 == 2) {
+				SCOPED_TRACE(frame);
+				EXPECT_GE(pixelsOfChannelAt(high, 0), kSeen);
+				EXPECT_EQ(pixelsOfChannelAt(high, 2), 0);
+				EXPECT_GE(pixelsOfChannelAt(Vec3(0.0f, 0.05f, 0.0f), 2), kSeen);
+				EXPECT_EQ(pixelsOfChannelAt(Vec3(0.0f, 0.05f, 0.0f), 0), 0);
+			}
 		}
+		EXPECT_EQ(effect.particleCount(), 20u) << "five cycles of two bursts of two live at once";
+		world().destroy(holder);
+		step();
 	}
-	EXPECT_EQ(effect.particleCount(), 20u) << "five cycles of two bursts of two live at once";
 }
 
 TEST_F(RenderSystemTest, AnUnknownEffectNameIsReportedAndShowsNothing) {
