@@ -122,7 +122,10 @@ Effect::Effect(std::shared_ptr<const EffectDef> def, std::uint32_t seed)
 	: m_def(orNone(std::move(def))), m_random(seed == 0 ? 1u : seed) {
 	m_loop = m_def->loop;
 	m_duration = m_def->duration <= 0.0f ? 1.0f : m_def->duration;
-	m_streams.resize(m_def->emitters.size());
+	m_streamCount = static_cast<std::uint32_t>(m_def->emitters.size());
+	if (m_streamCount > kInlineStreams) {
+		m_moreStreams.resize(m_streamCount);
+	}
 	// Room for one cycle's particles at once, so that playing the effect again and again allocates nothing.
 	std::size_t expected = 0;
 	for (const EmitterDef& emitter : m_def->emitters) {
@@ -136,7 +139,7 @@ Effect::Effect(std::shared_ptr<const EffectDef> def, std::uint32_t seed)
 void Effect::clear() {
 	m_particles.clear();
 	m_starts.clear();
-	for (Stream& stream : m_streams) {
+	for (Stream& stream : streams()) {
 		stream.end = 0;
 	}
 }
@@ -144,10 +147,10 @@ void Effect::clear() {
 void Effect::play() {
 	m_playing = true;
 	m_time = 0.0f;
-	for (Stream& stream : m_streams) {
+	for (Stream& stream : streams()) {
 		stream.emitDebt = 0.0f;
 	}
-	for (std::size_t i = 0; i < m_streams.size(); ++i) {
+	for (std::size_t i = 0; i < m_streamCount; ++i) {
 		emit(i, m_def->emitters[i].burst);
 	}
 }
@@ -177,11 +180,11 @@ void Effect::emit(std::size_t emitterIndex, int count) {
 	}
 	const EmitterDef& e = m_def->emitters[emitterIndex];
 	// The new particles go at the end of their emitter's run; the later emitters' runs move up.
-	const std::size_t at = m_streams[emitterIndex].end;
+	const std::size_t at = streams()[emitterIndex].end;
 	m_particles.insert(m_particles.begin() + static_cast<std::ptrdiff_t>(at), n, Particle{});
 	m_starts.insert(m_starts.begin() + static_cast<std::ptrdiff_t>(at), n, ParticleStart{});
-	for (std::size_t s = emitterIndex; s < m_streams.size(); ++s) {
-		m_streams[s].end += static_cast<std::uint32_t>(n);
+	for (std::size_t s = emitterIndex; s < m_streamCount; ++s) {
+		streams()[s].end += static_cast<std::uint32_t>(n);
 	}
 	// Two axes across the main direction for the cone.
 	const Vec3 helper = std::fabs(m_direction.y) > 0.9f ? Vec3(1.0f, 0.0f, 0.0f) : Vec3(0.0f, 1.0f, 0.0f);
@@ -212,7 +215,7 @@ void Effect::update(float seconds) {
 	// emitter's run then closes up on the one before (moving as few as it takes).
 	std::size_t kept = 0;
 	std::size_t begin = 0;
-	for (Stream& stream : m_streams) {
+	for (Stream& stream : streams()) {
 		std::size_t end = stream.end;
 		for (std::size_t i = begin; i < end;) {
 			Particle& p = m_particles[i];
@@ -245,7 +248,7 @@ void Effect::update(float seconds) {
 	if (m_time >= m_duration) {
 		if (m_loop) {
 			m_time = std::fmod(m_time, m_duration);
-			for (std::size_t i = 0; i < m_streams.size(); ++i) {
+			for (std::size_t i = 0; i < m_streamCount; ++i) {
 				emit(i, m_def->emitters[i].burst);
 			}
 		} else if (m_particles.empty()) {
@@ -255,12 +258,12 @@ void Effect::update(float seconds) {
 			return;
 		}
 	}
-	for (std::size_t i = 0; i < m_streams.size(); ++i) {
+	for (std::size_t i = 0; i < m_streamCount; ++i) {
 		const float rate = m_def->emitters[i].rate;
 		if (rate <= 0.0f) {
 			continue;
 		}
-		float& debt = m_streams[i].emitDebt;
+		float& debt = streams()[i].emitDebt;
 		debt += rate * seconds;
 		const int whole = static_cast<int>(debt);
 		debt -= static_cast<float>(whole);
@@ -316,9 +319,9 @@ void Effect::place(const EmitterDef& e, const ParticleStart& start, float age, V
 
 void Effect::draw(Renderer& renderer) const {
 	std::size_t begin = 0;
-	for (std::size_t s = 0; s < m_streams.size(); ++s) {
+	for (std::size_t s = 0; s < m_streamCount; ++s) {
 		const EmitterDef& e = m_def->emitters[s];
-		const std::size_t end = m_streams[s].end;
+		const std::size_t end = streams()[s].end;
 		for (std::size_t i = begin; i < end; ++i) {
 			const Particle& p = m_particles[i];
 			const ParticleStart& start = m_starts[i];

@@ -4,9 +4,11 @@
 #include "platform/base/math.h"
 #include "platform/render/render.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,6 +133,16 @@ private:
 		std::uint32_t end = 0;
 		float emitDebt = 0.0f;
 	};
+	/// Runs of this many emitters sit inside the effect; more take a block of their own.
+	static constexpr std::size_t kInlineStreams = 4;
+	std::span<Stream> streams() {
+		return m_moreStreams.empty() ? std::span<Stream>(m_inlineStreams.data(), m_streamCount)
+									 : std::span<Stream>(m_moreStreams);
+	}
+	std::span<const Stream> streams() const {
+		return m_moreStreams.empty() ? std::span<const Stream>(m_inlineStreams.data(), m_streamCount)
+									 : std::span<const Stream>(m_moreStreams);
+	}
 	/// Where a particle of `e` born as `start` is, and how fast it goes, `age` seconds later.
 	static void place(const EmitterDef& e, const ParticleStart& start, float age, Vec3& position, Vec3& velocity);
 
@@ -140,8 +152,9 @@ private:
 
 	// What a frame reads first, then what emission adds.
 	std::vector<Particle> m_particles;
-	std::vector<Stream> m_streams;
 	std::shared_ptr<const EffectDef> m_def;
+	std::uint32_t m_streamCount = 0;
+	std::array<Stream, kInlineStreams> m_inlineStreams{};
 	bool m_playing = false;
 	bool m_loop = false;
 	float m_time = 0.0f;
@@ -150,6 +163,7 @@ private:
 	Vec3 m_position{0.0f};
 	Vec3 m_direction{0.0f, 1.0f, 0.0f};
 	std::vector<ParticleStart> m_starts; // parallel to m_particles
+	std::vector<Stream> m_moreStreams;
 };
 
 } // namespace platform
