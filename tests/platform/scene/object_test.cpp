@@ -386,6 +386,15 @@ struct Tally : Component {
 	void napUntil(double time) { setFrameHookIdleUntil(FrameHook::Update, time); }
 };
 
+/// A new object with a Tally numbered after those in `tallies`, under `parent` when one is given.
+Tally& addTally(World& world, std::vector<Tally*>& tallies, std::vector<int>& visits, Transform* parent = nullptr) {
+	auto& tally = world.createObject("t", parent).addComponent<Tally>();
+	tally.visits = &visits;
+	tally.index = static_cast<int>(tallies.size());
+	tallies.push_back(&tally);
+	return tally;
+}
+
 std::vector<int> allBut(const std::vector<int>& skipped, int count) {
 	std::vector<int> expected;
 	for (int i = 0; i < count; ++i) {
@@ -405,14 +414,8 @@ TEST_F(ObjectTest, AFrameVisitsOnlyLiveComponentsInCreationOrderAndSeesSwitchesM
 	std::vector<int> visits;
 	std::vector<Tally*> tallies;
 	GameObject& hidden = world().createObject("hidden");
-	auto add = [&](Transform* parent) {
-		auto& tally = world().createObject("t", parent).addComponent<Tally>();
-		tally.visits = &visits;
-		tally.index = static_cast<int>(tallies.size());
-		tallies.push_back(&tally);
-	};
 	for (int i = 0; i < kCount; ++i) {
-		add(i == 70 ? &hidden.transform() : nullptr);
+		addTally(world(), tallies, visits, i == 70 ? &hidden.transform() : nullptr);
 	}
 	step(1);
 	hidden.setActive(false);
@@ -429,7 +432,7 @@ TEST_F(ObjectTest, AFrameVisitsOnlyLiveComponentsInCreationOrderAndSeesSwitchesM
 	};
 	tallies[120]->then = [&] {
 		tallies[3]->setEnabled(false); // already visited in this pass
-		add(nullptr);
+		addTally(world(), tallies, visits);
 		tallies[120]->then = nullptr;
 	};
 	visits.clear();
@@ -454,10 +457,7 @@ TEST_F(ObjectTest, AnIdleHookIsSkippedThroughSwitchesAndDestructionsAndComesBack
 	std::vector<int> visits;
 	std::vector<Tally*> tallies;
 	for (int i = 0; i < kCount; ++i) {
-		auto& tally = world().createObject("t").addComponent<Tally>();
-		tally.visits = &visits;
-		tally.index = i;
-		tallies.push_back(&tally);
+		addTally(world(), tallies, visits);
 	}
 	step(1);
 	tallies[3]->nap(true);
@@ -501,10 +501,7 @@ TEST_F(ObjectTest, AHookIdleUntilATimeComesBackInItsPlaceInTheFirstPassThatReach
 	std::vector<int> visits;
 	std::vector<Tally*> tallies;
 	for (int i = 0; i < kCount; ++i) {
-		auto& tally = world().createObject("t").addComponent<Tally>();
-		tally.visits = &visits;
-		tally.index = i;
-		tallies.push_back(&tally);
+		addTally(world(), tallies, visits);
 	}
 	step(1, kFrame);
 	const double now = world().time().time();
